@@ -1,0 +1,14 @@
+// The shell's process-wide state.
+#include "app/app_state.h"
+
+bool running = false;
+int fullScreenMode = 1;
+HINSTANCE moduleInstance = nullptr;
+Kaleidoscope** sceneHolder = nullptr;
+
+void resetAppState() {
+    running = false;
+    fullScreenMode = 1;
+    moduleInstance = nullptr;
+    sceneHolder = nullptr;
+}

@@ -1,0 +1,16 @@
+// The shell's process-wide state: whether the program goes on, the mode of the next window,
+// the module the resources come from, and where the current scene is kept.
+#pragma once
+
+#include "app/platform/win32_api.h"
+
+class Kaleidoscope;
+
+extern bool running;
+extern int fullScreenMode;
+extern HINSTANCE moduleInstance;
+// Points at the scene field of WinMain's window record; resizes reach the scene through it.
+extern Kaleidoscope** sceneHolder;
+
+// Back to the state of a fresh process.
+void resetAppState();

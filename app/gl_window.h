@@ -1,0 +1,52 @@
+// The program's one window with its device context and GL context, created in full screen
+// over the desktop or as an overlapped window slightly smaller than the desktop.
+#pragma once
+
+#include <cstdint>
+
+#include "app/platform/win32_api.h"
+
+class Kaleidoscope;
+
+struct AppInfo {
+    HINSTANCE instance = nullptr;
+    const char* className = nullptr;
+};
+
+// Private message that asks for a rebuild in the other window mode.
+constexpr UINT kModeToggleMessage = WM_USER + 1;
+
+struct ClientSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+struct GlWindow {
+    Kaleidoscope* scene = nullptr;
+    HWND window = nullptr;
+    HDC deviceContext = nullptr;
+    HGLRC glContext = nullptr;
+    AppInfo* appInfo = nullptr;
+    const char* caption = nullptr;
+    std::int32_t width = 0;  // desktop size, for the whole run
+    std::int32_t height = 0;
+    std::int32_t colorBits = 0;
+    std::int32_t fullScreen = 0;
+    std::int32_t active = 0;
+
+    // Window, device context, pixel format and GL context in the mode held in fullScreen, the
+    // context current and the window shown. On failure everything made is released again.
+    bool create();
+    void destroy();
+    void runFrame();
+    void requestQuit();
+    void requestModeToggle();
+};
+
+// The drawing area of a window in the record's current mode.
+ClientSize clientSize(const GlWindow& glWindow);
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Resizes the current scene, if there is one, to a client size in pixels.
+void resizeScene(std::int32_t width, std::int32_t height);

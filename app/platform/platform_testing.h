@@ -1,0 +1,41 @@
+// Test seams of the platform layer: make an operation fail once, drive the performance counter by
+// hand, catch message boxes instead of showing them, and count what is still alive. Only tests,
+// tools and the benchmark include this; the program never calls it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class PlatformCall {
+    RegisterClass,
+    CreateWindow,
+    GetDC,
+    ChoosePixelFormat,
+    SetPixelFormat,
+    CreateContext,
+    MakeCurrent,
+};
+
+// The next call of `call` fails as the real operation reports failure.
+void failNextPlatformCall(PlatformCall call);
+
+// From now on the performance counter reads `start` and moves only when told to.
+void useManualPerformanceCounter(std::int64_t frequency, std::int64_t start);
+void setManualPerformanceCounter(std::int64_t value);
+void advanceManualPerformanceCounter(std::int64_t counts);
+void useRealPerformanceCounter();
+
+// Message boxes are recorded here instead of being shown (or printed) while capture is on.
+void captureMessageBoxes(bool capture);
+const std::vector<std::string>& capturedMessageBoxes();
+
+int liveWindowCount();
+int liveGlContextCount();
+int registeredClassCount();
+int cursorDisplayCount();
+bool screenSaverInhibited();
+std::size_t queuedMessageCount();
+
+// Forgets injected faults, captured boxes and queued messages, and returns to the real counter.
+void resetPlatformForTesting();

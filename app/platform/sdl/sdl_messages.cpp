@@ -1,0 +1,188 @@
+// The message queue: posted messages and SDL's events, turned into the window messages the
+// window procedure expects, in the order they arrived.
+#include <algorithm>
+#include <deque>
+
+#include "app/platform/sdl/sdl_internal.h"
+
+namespace {
+
+std::deque<MSG> queue;
+
+void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg{window, message, wParam, lParam, SDL_GetTicks(), POINT{0, 0}};
+    queue.push_back(msg);
+}
+
+// Keys go to the window SDL names; with no keyboard focus reported (no window manager, say)
+// they go to the program's newest window, the one that would have the focus.
+PlatformWindow* keyTarget(Uint32 windowId) {
+    PlatformWindow* window = sdlplatform::windowFromSdlId(windowId);
+    return window != nullptr ? window : sdlplatform::newestWindow();
+}
+
+void translateKey(const SDL_KeyboardEvent& key) {
+    PlatformWindow* window = keyTarget(key.windowID);
+    const WPARAM virtualKey = sdlplatform::virtualKeyFromSdl(key.keysym.sym);
+    if (window == nullptr || virtualKey == 0) {
+        return;
+    }
+    const bool down = key.type == SDL_KEYDOWN;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    // Alt combinations, Alt itself and F10 are system keys, which the window procedure leaves alone.
+    const bool system = alt || virtualKey == VK_MENU || virtualKey == VK_F10;
+    LPARAM lParam = 1 | (static_cast<LPARAM>(key.keysym.scancode & 0xFF) << 16);
+    if (alt) {
+        lParam |= LPARAM{1} << 29;
+    }
+    if (!down || key.repeat != 0) {
+        lParam |= LPARAM{1} << 30;  // the key was already down
+    }
+    if (!down) {
+        lParam |= LPARAM{1} << 31;
+    }
+    const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    post(window, message, virtualKey, lParam);
+}
+
+void translateWindowEvent(const SDL_WindowEvent& event) {
+    PlatformWindow* window = sdlplatform::windowFromSdlId(event.windowID);
+    if (window == nullptr) {
+        return;
+    }
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        post(window, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        post(window, WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        post(window, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(window->clientWidth, window->clientHeight));
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        post(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->clientWidth, window->clientHeight));
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        window->clientWidth = event.data1;
+        window->clientHeight = event.data2;
+        post(window, WM_SIZE,
+             (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED : SIZE_RESTORED,
+             MAKELPARAM(event.data1, event.data2));
+        break;
+    default:
+        break;
+    }
+}
+
+void translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translateKey(event.key);
+        break;
+    case SDL_WINDOWEVENT:
+        translateWindowEvent(event.window);
+        break;
+    case SDL_QUIT:
+        // An interrupt or termination signal asks the program to close, as the close button does.
+        if (PlatformWindow* window = sdlplatform::newestWindow()) {
+            post(window, WM_CLOSE, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void pumpEvents() {
+    if (!sdlplatform::videoStarted()) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        translate(event);
+    }
+}
+
+bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (window != nullptr && msg.hwnd != window) {
+        return false;
+    }
+    if (filterMin == 0 && filterMax == 0) {
+        return true;
+    }
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+}  // namespace
+
+namespace sdlplatform {
+
+void discardMessagesFor(HWND window) {
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [window](const MSG& msg) { return msg.hwnd == window; }),
+                queue.end());
+}
+
+void discardAllMessages() { queue.clear(); }
+
+void resetMessagesForTesting() { queue.clear(); }
+
+}  // namespace sdlplatform
+
+BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    pumpEvents();
+    auto found = std::find_if(queue.begin(), queue.end(), [&](const MSG& queued) {
+        return matches(queued, window, filterMin, filterMax);
+    });
+    if (found == queue.end()) {
+        return FALSE;
+    }
+    *msg = *found;
+    if ((removeFlags & PM_REMOVE) != 0) {
+        queue.erase(found);
+    }
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (msg == nullptr || msg->hwnd == nullptr) {
+        return 0;
+    }
+    return sdlplatform::sendToWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL WaitMessage() {
+    pumpEvents();
+    while (queue.empty()) {
+        if (!sdlplatform::videoStarted()) {
+            return FALSE;  // nothing could ever arrive
+        }
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0) {
+            return FALSE;
+        }
+        translate(event);
+    }
+    return TRUE;
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window != nullptr && !sdlplatform::isLiveWindow(window)) {
+        return FALSE;
+    }
+    post(window, message, wParam, lParam);
+    if (sdlplatform::videoStarted()) {
+        // Wakes a thread blocked in WaitMessage.
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return sdlplatform::sendToWindow(window, message, wParam, lParam);
+}
+
+std::size_t queuedMessageCount() { return queue.size(); }

@@ -1,0 +1,15 @@
+// The resources compiled into the executable from its resource scripts (see cmake/EmbedResources).
+// A resource handle points straight at its entry in this table.
+#pragma once
+
+#include <cstddef>
+
+struct PlatformResource {
+    const char* name;
+    const unsigned char* data;
+    std::size_t size;
+};
+using EmbeddedResource = PlatformResource;
+
+// Generated per executable; ends with an entry whose name is null.
+extern const EmbeddedResource embeddedResources[];

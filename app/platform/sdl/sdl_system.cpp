@@ -1,0 +1,126 @@
+// SDL start-up and shutdown, the performance counter, Sleep, message boxes and the module handle.
+#include <cstdio>
+#include <set>
+
+#include "app/platform/sdl/sdl_internal.h"
+#include "app/platform/sdl/sdl_platform.h"
+
+struct PlatformModule {
+    int unused;
+};
+
+namespace {
+
+bool videoRunning = false;
+std::multiset<PlatformCall> pendingFaults;
+
+bool manualCounter = false;
+std::int64_t manualFrequency = 0;
+std::int64_t manualValue = 0;
+
+bool capturingBoxes = false;
+std::vector<std::string> boxes;
+
+PlatformModule thisModule{};
+
+}  // namespace
+
+namespace sdlplatform {
+
+bool ensureVideo() {
+    if (videoRunning) {
+        return true;
+    }
+    // Named so that the desktop can say who keeps the screen awake.
+    SDL_SetHint(SDL_HINT_APP_NAME, "Prismhollow");
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Prismhollow is showing its kaleidoscope");
+    // The window procedure sees every key press; SDL must not turn Alt+Tab or Escape into anything.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    // Until a window exists nothing holds the screen awake.
+    SDL_EnableScreenSaver();
+    videoRunning = true;
+    applyCursorVisibility();
+    return true;
+}
+
+bool videoStarted() { return videoRunning; }
+
+bool consumeFault(PlatformCall call) {
+    auto found = pendingFaults.find(call);
+    if (found == pendingFaults.end()) {
+        return false;
+    }
+    pendingFaults.erase(found);
+    return true;
+}
+
+}  // namespace sdlplatform
+
+void shutdownPlatform() {
+    sdlplatform::resetWindowsForTesting();
+    sdlplatform::resetGlForTesting();
+    sdlplatform::discardAllMessages();
+    if (videoRunning) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoRunning = false;
+    }
+    SDL_Quit();
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    frequency->QuadPart =
+        manualCounter ? manualFrequency : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+    return TRUE;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    count->QuadPart = manualCounter ? manualValue : static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+    return TRUE;
+}
+
+void Sleep(DWORD milliseconds) { SDL_Delay(milliseconds); }
+
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+    if (capturingBoxes) {
+        boxes.emplace_back(text);
+        return 1;
+    }
+    const Uint32 kind = (type & MB_ICONEXCLAMATION) != 0 ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    if (SDL_ShowSimpleMessageBox(kind, caption, text, nullptr) != 0) {
+        // No display to show it on: the terminal is the only place left.
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    }
+    return 1;  // IDOK
+}
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) { return moduleName == nullptr ? &thisModule : nullptr; }
+
+// ---- Test seams --------------------------------------------------------------------------
+
+void failNextPlatformCall(PlatformCall call) { pendingFaults.insert(call); }
+
+void useManualPerformanceCounter(std::int64_t frequency, std::int64_t start) {
+    manualCounter = true;
+    manualFrequency = frequency;
+    manualValue = start;
+}
+
+void setManualPerformanceCounter(std::int64_t value) { manualValue = value; }
+
+void advanceManualPerformanceCounter(std::int64_t counts) { manualValue += counts; }
+
+void useRealPerformanceCounter() { manualCounter = false; }
+
+void captureMessageBoxes(bool capture) { capturingBoxes = capture; }
+
+const std::vector<std::string>& capturedMessageBoxes() { return boxes; }
+
+void resetPlatformForTesting() {
+    pendingFaults.clear();
+    boxes.clear();
+    manualCounter = false;
+    sdlplatform::resetMessagesForTesting();
+}

@@ -1,0 +1,16 @@
+// The program's entry: registers the window class, then builds window and scene pass after pass
+// (one pass per window mode) until the user quits.
+#pragma once
+
+#include "app/gl_window.h"
+#include "app/platform/win32_api.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+
+bool registerWindowClass(const AppInfo& appInfo);
+
+// Handles messages and draws frames until WM_QUIT is removed from the queue.
+void runMessageLoop(GlWindow& glWindow, MSG& msg);
+
+// The exit status of a start that failed because no window could be made.
+constexpr int kWindowCreationFailedStatus = 1;

@@ -1,0 +1,55 @@
+// The particle layer: a hundred discs, the mask textures they are cut from, and eight appearance
+// parameters that drift from one random setting to the next, one step per disc rebirth.
+#pragma once
+
+#include <cstdint>
+
+#include "assets/mask_image.h"
+#include "discs/disc.h"
+
+class Kaleidoscope;
+
+constexpr int kDiscCount = 100;
+constexpr int kDriftParameters = 8;
+
+class DiscField {
+public:
+    // No GL calls; init() does the GL part once the window's context is current.
+    explicit DiscField(Kaleidoscope* owner);
+    ~DiscField();
+    DiscField(const DiscField&) = delete;
+    DiscField& operator=(const DiscField&) = delete;
+
+    void init();
+    void resetDiscs();
+    void update();
+    void tick();
+    void newTargets(float x);
+
+    void beginDraw(bool withLogo);
+    void drawDiscs();
+    void endDraw();
+
+    Disc* discs = nullptr;
+    Kaleidoscope* scene = nullptr;
+    float sizeSpread = 0.0f;
+    float spinSpread = 0.0f;
+    float hueCenter = 0.0f;
+    float hueSpread = 0.0f;
+    float satCenter = 0.0f;
+    float satSpread = 0.0f;
+    float valCenter = 0.0f;
+    float valSpread = 0.0f;
+    std::int32_t driftCount = 0;
+    std::int32_t driftLength = 0;
+    bool uniform = false;
+    float driftStart[kDriftParameters] = {};
+    float driftDelta[kDriftParameters] = {};
+    std::int32_t fieldImage = 0;
+    std::int32_t imageCount = 8;
+    MaskSet* masks = nullptr;
+    bool mixedImages = false;
+};
+
+// The most recently constructed field; discs reach their field and scene through it.
+extern DiscField* currentField;

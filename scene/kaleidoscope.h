@@ -1,0 +1,59 @@
+// The scene: eight wedge configurations, the disc field, the viewport, the frame clock and the
+// user's display toggles. The shell builds one per window, with that window's GL context current.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/mirror_wedge.h"
+
+class DiscField;
+
+constexpr int kWedgeConfigurations = 8;
+
+class Kaleidoscope {
+public:
+    Kaleidoscope(std::int32_t width, std::int32_t height);
+    ~Kaleidoscope();
+    Kaleidoscope(const Kaleidoscope&) = delete;
+    Kaleidoscope& operator=(const Kaleidoscope&) = delete;
+
+    void resize(std::int32_t newWidth, std::int32_t newHeight);
+    void toggleMirrors();
+    void toggleGlow();
+
+    // One frame into the back buffer.
+    void renderFrame();
+    void drawFigure(const MirrorWedge& wedge, bool withLogo);
+
+    void selectWedge(std::int32_t index, bool animate);
+    void selectRandomWedge(bool animate);
+    const MirrorWedge& wedgeForFrame();
+
+    void captureGlow(const MirrorWedge& wedge);
+    void drawGlow(int layers, float step);
+
+    void startClock();
+    void startSceneClock();
+    void updateClock();
+
+    // A virtual-key code of 255 or below that the window procedure does not handle itself.
+    void handleKey(unsigned int virtualKey);
+    void saveSnapshot();
+
+    // The scene is a record that the shell, the disc field and the snapshot read directly.
+    MirrorWedge wedges[kWedgeConfigurations];
+    DiscField* discField = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    MirrorWedge* currentWedge = nullptr;
+    std::int32_t currentWedgeIndex = 0;
+    bool mirrored = true;
+    float fps = 10.0f;
+    float sceneTime = 0.0f;
+    float lastSampleTime = 0.0f;
+    std::int32_t framesSinceSample = 0;
+    std::int32_t targetFps = 30;
+    std::int32_t sleepMs = 41;
+    bool mirrorsOff = false;
+    bool glowOff = false;
+};

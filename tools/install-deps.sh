@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Prismhollow needs and that are missing: "run" for building and
+# running the program, "test" for the tests as well. Uses apt-get as root, or through sudo.
+set -euo pipefail
+
+run_packages=(
+  cmake make g++ pkg-config
+  libsdl2-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
+  libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
+)
+test_packages=(
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils suckless-tools imagemagick libx11-dev libxfixes-dev
+  valgrind clang libclang-rt-14-dev pngcheck python3
+)
+
+mode=${1:-run}
+wanted=("${run_packages[@]}")
+if [ "$mode" = test ]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  apt=(apt-get)
+elif command -v sudo >/dev/null 2>&1; then
+  apt=(sudo apt-get)
+else
+  echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
