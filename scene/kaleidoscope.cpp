@@ -25,5 +25,3 @@ void Kaleidoscope::drawGlow(int, float) {}
 void Kaleidoscope::startClock() {}
 void Kaleidoscope::startSceneClock() {}
 void Kaleidoscope::updateClock() {}
-void Kaleidoscope::handleKey(unsigned int) {}
-void Kaleidoscope::saveSnapshot() {}
