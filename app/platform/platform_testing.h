@@ -31,6 +31,8 @@ void captureMessageBoxes(bool capture);
 const std::vector<std::string>& capturedMessageBoxes();
 
 int liveWindowCount();
+// Buffer swaps since the last reset: one per frame the shell shows.
+int swapBuffersCount();
 int liveGlContextCount();
 int registeredClassCount();
 int cursorDisplayCount();

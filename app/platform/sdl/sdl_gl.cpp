@@ -9,6 +9,7 @@ namespace {
 
 std::vector<std::unique_ptr<PlatformGlContext>> contexts;
 PlatformGlContext* currentContext = nullptr;
+int swaps = 0;
 
 PlatformGlContext* findContext(HGLRC glContext) {
     for (const auto& owned : contexts) {
@@ -57,6 +58,7 @@ void releaseDeviceContext(PlatformWindow* window) {
 }
 
 void resetGlForTesting() {
+    swaps = 0;
     while (!contexts.empty()) {
         deleteContext(contexts.back().get());
     }
@@ -169,7 +171,10 @@ BOOL SwapBuffers(HDC deviceContext) {
         return FALSE;
     }
     SDL_GL_SwapWindow(deviceContext->window->sdlWindow);
+    ++swaps;
     return TRUE;
 }
+
+int swapBuffersCount() { return swaps; }
 
 int liveGlContextCount() { return static_cast<int>(contexts.size()); }

@@ -123,4 +123,6 @@ void resetPlatformForTesting() {
     boxes.clear();
     manualCounter = false;
     sdlplatform::resetMessagesForTesting();
+    sdlplatform::resetWindowsForTesting();
+    sdlplatform::resetGlForTesting();
 }
