@@ -122,6 +122,12 @@ TEST_F(Shell, WindowedClientAreaLeavesRoomForTheDesktopsFrameAndBars) {
     EXPECT_EQ(cursorDisplayCount(), 0) << "a window never hides the cursor";
 }
 
+std::string platformCallName(const testing::TestParamInfo<PlatformCall>& info) {
+    static const char* const kNames[] = {"RegisterClass",  "CreateWindow",  "GetDC",      "ChoosePixelFormat",
+                                         "SetPixelFormat", "CreateContext", "MakeCurrent"};
+    return kNames[static_cast<int>(info.param)];
+}
+
 class FailedCreation : public Shell, public testing::WithParamInterface<PlatformCall> {};
 
 TEST_P(FailedCreation, ReleasesEverythingItMadeAndReportsFalse) {
@@ -140,12 +146,7 @@ INSTANTIATE_TEST_SUITE_P(EachStep, FailedCreation,
                          testing::Values(PlatformCall::CreateWindow, PlatformCall::GetDC,
                                          PlatformCall::ChoosePixelFormat, PlatformCall::SetPixelFormat,
                                          PlatformCall::CreateContext, PlatformCall::MakeCurrent),
-                         [](const testing::TestParamInfo<PlatformCall>& info) {
-                             const char* names[] = {"RegisterClass", "CreateWindow",  "GetDC",
-                                                    "ChoosePixelFormat", "SetPixelFormat", "CreateContext",
-                                                    "MakeCurrent"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         platformCallName);
 
 TEST_F(Shell, SizeMessagesSwitchDrawingAndResizeTheScene) {
     createWithScene(1);
