@@ -6,7 +6,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build build-asan deps test-deps unit clean
+.PHONY: run test build build-asan deps test-deps unit masks clean
 
 run: deps build
 	./$(BUILD_DIR)/prismhollow
@@ -32,6 +32,12 @@ build:
 build-asan:
 	cmake -S . -B $(ASAN_DIR) -DPRISM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# Redraws the two mask pictures into assets/; the program embeds the committed copies.
+masks: deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) --target mask_generator -j $(JOBS)
+	./$(BUILD_DIR)/tools/mask_generator/mask_generator assets
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
