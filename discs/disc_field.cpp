@@ -1,19 +1,149 @@
-// Placeholder until the disc field lands.
+// The disc field's life cycle and its parameter drift: construction, the GL set-up, the per-frame
+// update of the hundred discs, and the smooth paths the eight appearance parameters follow.
 #include "discs/disc_field.h"
+
+#include <new>
+
+#include "common/gl.h"
+#include "common/random.h"
+#include "common/smoothstep.h"
+#include "scene/kaleidoscope.h"
 
 DiscField* currentField = nullptr;
 
-DiscField::DiscField(Kaleidoscope* owner) : scene(owner) { currentField = this; }
+namespace {
+
+// Each drifting parameter with how it starts and how a path picks its next target. The order is
+// the order of driftStart/driftDelta and the order in which the parameters draw random values.
+struct DriftRule {
+    float DiscField::*field;
+    float (*initial)(double u);
+    float (*target)(double u, float current);
+};
+
+// Size and spin always head for the other half of their range, so the look changes noticeably;
+// the colour parameters may land anywhere.
+const DriftRule kDriftRules[kDriftParameters] = {
+    {&DiscField::sizeSpread, [](double u) { return static_cast<float>(u * 0.249 + 0.001); },
+     [](double u, float current) {
+         return static_cast<float>(u * 0.1245 + 0.001 + (current < 0.1255 ? 0.1245 : 0.0));
+     }},
+    {&DiscField::spinSpread, [](double u) { return static_cast<float>(u * 3200.0); },
+     [](double u, float current) {
+         return static_cast<float>(u * 1600.0 + (current <= 1600.0f ? 1600.0 : 0.0));
+     }},
+    {&DiscField::hueCenter, [](double u) { return static_cast<float>(u); },
+     [](double u, float) { return static_cast<float>(u); }},
+    {&DiscField::hueSpread, [](double u) { return static_cast<float>(u); },
+     [](double u, float) { return static_cast<float>(u); }},
+    {&DiscField::satCenter, [](double u) { return static_cast<float>((u + 1.0) * 0.5); },
+     [](double u, float) { return static_cast<float>((u + 1.0) * 0.5); }},
+    {&DiscField::satSpread, [](double u) { return static_cast<float>(u * 0.5); },
+     [](double u, float) { return static_cast<float>(u * 0.5); }},
+    {&DiscField::valCenter, [](double u) { return static_cast<float>(u); },
+     [](double u, float) { return static_cast<float>(u); }},
+    {&DiscField::valSpread, [](double u) { return static_cast<float>(u); },
+     [](double u, float) { return static_cast<float>(u); }},
+};
+
+// The phase step that spreads the hundred discs evenly over one life, disc 99 at phase 1.
+constexpr float kPhaseStep = 0.01010101f;
+
+}  // namespace
+
+DiscField::DiscField(Kaleidoscope* owner) : scene(owner) {
+    mixedImages = false;
+    currentField = this;
+    discs = nullptr;
+    driftCount = 0;
+    driftLength = 0;
+    for (const DriftRule& rule : kDriftRules) {
+        this->*rule.field = rule.initial(unitRandom());
+    }
+    uniform = static_cast<int>(unitRandom() * 2) == 0;
+    masks = nullptr;
+    fieldImage = 0;
+    imageCount = 8;
+}
+
 DiscField::~DiscField() {
+    delete[] discs;
+    delete masks;
     if (currentField == this) {
         currentField = nullptr;
     }
 }
-void DiscField::init() {}
-void DiscField::resetDiscs() {}
-void DiscField::update() {}
-void DiscField::tick() {}
-void DiscField::newTargets(float) {}
-void DiscField::beginDraw(bool) {}
-void DiscField::drawDiscs() {}
-void DiscField::endDraw() {}
+
+void DiscField::init() {
+    // Without memory for the discs the field stays empty: it still drifts, draws the logo and
+    // never touches a disc. Without the mask set the discs fall back to the standard cell layout
+    // (see Disc::respawn) and draw untextured.
+    if (discs == nullptr) {
+        discs = new (std::nothrow) Disc[kDiscCount];
+    }
+    fieldImage = static_cast<std::int32_t>(unitRandom() * imageCount);
+    if (masks == nullptr) {
+        masks = new (std::nothrow) MaskSet{};
+    }
+    if (masks != nullptr) {
+        // A mask that fails to load leaves its texture name 0; the field carries on without it.
+        loadMaskImage(masks->discMask, "JPEG_DISCS_MASK");
+        loadMaskImage(masks->logoMask, "LOGO_MASK");
+    }
+    glDisable(GL_LIGHTING);
+    resetDiscs();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void DiscField::resetDiscs() {
+    if (discs == nullptr) {
+        return;
+    }
+    for (int i = 0; i < kDiscCount; ++i) {
+        discs[i].init(static_cast<float>(i) * kPhaseStep);
+    }
+}
+
+void DiscField::update() {
+    mixedImages = true;
+    if (discs == nullptr) {
+        return;
+    }
+    for (int i = 0; i < kDiscCount; ++i) {
+        discs[i].update();
+    }
+}
+
+void DiscField::tick() {
+    driftCount += 1;
+    if (driftCount > driftLength) {
+        // The draw is taken even without a scene so that the random sequence stays the same.
+        if (unitRandom() < 0.1 && scene != nullptr) {
+            scene->selectRandomWedge(true);
+        }
+        newTargets(static_cast<float>(unitRandom() * 20.0 + 1.0));
+    }
+    // A path always has at least one step here: a path of length 0 or less is replaced by the
+    // branch above before the division.
+    const float x = static_cast<float>(driftCount) / static_cast<float>(driftLength);
+    const float s = smoothstep(x);
+    for (int k = 0; k < kDriftParameters; ++k) {
+        this->*kDriftRules[k].field = driftStart[k] + s * driftDelta[k];
+    }
+}
+
+void DiscField::newTargets(float x) {
+    driftLength = static_cast<std::int32_t>(x * 100.0f * 0.05);
+    driftCount = 0;
+    uniform = !uniform;
+    fieldImage = static_cast<std::int32_t>(unitRandom() * imageCount);
+    for (int k = 0; k < kDriftParameters; ++k) {
+        const DriftRule& rule = kDriftRules[k];
+        driftStart[k] = this->*rule.field;
+        if (unitRandom() < 0.5) {
+            driftDelta[k] = rule.target(unitRandom(), driftStart[k]) - driftStart[k];
+        } else {
+            driftDelta[k] = 0.0f;
+        }
+    }
+}

@@ -1,0 +1,100 @@
+// A disc's life cycle: its journey across the wedge, and the looks it takes from the field's
+// drifting parameters at every birth.
+#include "discs/disc.h"
+
+#include <cmath>
+
+#include "common/random.h"
+#include "discs/disc_field.h"
+#include "scene/kaleidoscope.h"
+
+namespace {
+
+constexpr float kLifeSeconds = 20.0f;
+constexpr float kLifePerSecond = 0.05f;
+constexpr float kMinimumSpin = 720.0f;
+// Cells are 64-pixel squares laid side by side from the left edge of the disc mask.
+constexpr float kCellPixels = 64.0f;
+
+// Brings a hue, saturation or value that strayed by less than one back into [0, 1].
+float wrapUnit(float value) {
+    if (value < 0.0f) {
+        value += 1.0f;
+    }
+    if (value > 1.0f) {
+        value -= 1.0f;
+    }
+    return value;
+}
+
+}  // namespace
+
+void Disc::init(float phase) {
+    life = phase;
+    respawn();
+}
+
+void Disc::respawn() {
+    DiscField& field = *currentField;
+    birthTime = field.scene->sceneTime - life * kLifeSeconds;
+    boxFlag = static_cast<int>(unitRandom() * 4) == 0 ? 1 : 0;
+    if (field.uniform) {
+        spin = field.spinSpread;
+        size = field.sizeSpread + 0.25f;
+        image = field.fieldImage;
+    } else {
+        spin = static_cast<float>(unitRandom() * field.spinSpread * 2.0);
+        size = static_cast<float>(unitRandom() * field.sizeSpread + 0.25);
+        image =
+            field.mixedImages ? static_cast<std::int32_t>(unitRandom() * field.imageCount) : field.fieldImage;
+    }
+    const float h = static_cast<float>((unitRandom() - 0.5) * field.hueSpread + field.hueCenter);
+    const float s = static_cast<float>((unitRandom() - 0.5) * field.satSpread + field.satCenter);
+    const float v = static_cast<float>((unitRandom() - 0.5) * field.valSpread + field.valCenter);
+    const Rgb rgb = hsvToRgb(wrapUnit(h), wrapUnit(s), wrapUnit(v));
+    if (spin < kMinimumSpin) {
+        spin = kMinimumSpin;
+    }
+
+    // A disc mask that failed to load has no size; the cells then keep the layout of the intended
+    // mask (imageCount squares across its full height) rather than dividing by zero.
+    const MaskImage* mask = field.masks != nullptr ? &field.masks->discMask : nullptr;
+    if (mask != nullptr && mask->width > 0 && mask->height > 0) {
+        const float maskWidth = static_cast<float>(mask->width);
+        cellU = static_cast<float>(image) * kCellPixels / maskWidth;
+        cellWidth = kCellPixels / maskWidth;
+        cellHeight = kCellPixels / static_cast<float>(mask->height);
+    } else {
+        const float cells = static_cast<float>(field.imageCount);
+        cellU = static_cast<float>(image) / cells;
+        cellWidth = 1.0f / cells;
+        cellHeight = 1.0f;
+    }
+    cellV = 0.0f;
+
+    baseColor[0] = rgb.r;
+    baseColor[1] = rgb.g;
+    baseColor[2] = rgb.b;
+    baseColor[3] = static_cast<float>((unitRandom() + 1.0) * 0.5);
+    colorDelta[0] = 0.0f;
+    colorDelta[1] = 0.0f;
+    colorDelta[2] = 0.0f;
+    colorDelta[3] = static_cast<float>(unitRandom() - baseColor[3]);
+    position.y = static_cast<float>(-2.4 * unitRandom());
+    position.z = static_cast<float>(2.0 * unitRandom());
+}
+
+void Disc::update() {
+    DiscField& field = *currentField;
+    // Read before a rebirth below can start a change of wedge.
+    const float edge = field.scene->currentWedge->edgeLength;
+    life = (field.scene->sceneTime - birthTime) * kLifePerSecond;
+    if (life > 1.0f) {
+        // However many lives were missed (a long pause), the disc is reborn once.
+        life -= std::trunc(life);
+        field.tick();
+        respawn();
+    }
+    position.x = (2.0f * size + edge) * life - size;
+    angle = spin * life;
+}

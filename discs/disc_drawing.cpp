@@ -1,0 +1,106 @@
+// The disc layer on screen: the GL state around a drawing pass, the still logo strip, the slow
+// turn of the figure, and each disc as one textured square or an open box of four.
+#include <cmath>
+
+#include "common/gl.h"
+#include "discs/disc.h"
+#include "discs/disc_field.h"
+#include "scene/kaleidoscope.h"
+
+namespace {
+
+struct FaceCorner {
+    float x;
+    float y;
+    float z;
+};
+
+// Back faces are culled, so these windings decide what shows: both z faces wind counter-clockwise
+// seen from +z, both x faces counter-clockwise seen from -x.
+constexpr FaceCorner kFaces[4][4] = {
+    {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+    {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
+    {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},
+    {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
+};
+
+// Four pulses per life, the first at birth.
+constexpr float kPulseRate = 25.132f;
+
+GLuint textureOf(const MaskSet* masks, const MaskImage MaskSet::*mask) {
+    return masks != nullptr ? (masks->*mask).textureName : 0;
+}
+
+}  // namespace
+
+void DiscField::beginDraw(bool withLogo) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (withLogo) {
+        // Drawn before the turn, so the strip stands still while the figure rotates.
+        const float c = (std::cos(scene->sceneTime * 0.1f) + 1.0f) * 0.5f;
+        glBindTexture(GL_TEXTURE_2D, textureOf(masks, &MaskSet::logoMask));
+        glPushMatrix();
+        glTranslatef(5.0f, -5.0f, 0.0f);
+        glColor4f(c, c, 1.0f - c, 0.1f);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex3f(-2.0f, -0.125f, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex3f(2.0f, -0.125f, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex3f(2.0f, 0.125f, 0.0f);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex3f(-2.0f, 0.125f, 0.0f);
+        glEnd();
+        glPopMatrix();
+    }
+    glBindTexture(GL_TEXTURE_2D, textureOf(masks, &MaskSet::discMask));
+    glPushMatrix();
+    glRotatef(-scene->sceneTime, 0.0f, 0.0f, 1.0f);
+}
+
+void DiscField::drawDiscs() {
+    if (discs == nullptr) {
+        return;
+    }
+    for (int i = 0; i < kDiscCount; ++i) {
+        discs[i].draw();
+    }
+}
+
+void DiscField::endDraw() {
+    glPopMatrix();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Disc::draw() const {
+    glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glRotatef(-angle, 0.0f, 0.0f, 1.0f);
+    glScalef(size, size, 1.0f);
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    const float pulse = (std::cos(life * kPulseRate) + 1.0f) * 0.5f;
+    glColor4f(baseColor[0] + pulse * colorDelta[0], baseColor[1] + pulse * colorDelta[1],
+              baseColor[2] + pulse * colorDelta[2], baseColor[3] + pulse * colorDelta[3]);
+    // The cell's first image row goes to the top edge (y = +1), so the shape stands upright.
+    const float texU[4] = {cellU, cellU + cellWidth, cellU + cellWidth, cellU};
+    const float texV[4] = {cellV + cellHeight, cellV + cellHeight, cellV, cellV};
+    const int faceCount = (boxFlag & 1) != 0 ? 4 : 1;
+    for (int face = 0; face < faceCount; ++face) {
+        for (int corner = 0; corner < 4; ++corner) {
+            const FaceCorner& vertex = kFaces[face][corner];
+            glTexCoord2f(texU[corner], texV[corner]);
+            glVertex3f(vertex.x, vertex.y, vertex.z);
+        }
+    }
+    glEnd();
+    glPopMatrix();
+}
