@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Builds libjpeg-turbo and libpng as static MinGW-w64 libraries from Debian's own source packages
+# into a prefix (default build-windows/deps), once: a later run with the same recipe does nothing.
+# zlib comes prebuilt from libz-mingw-w64-dev. Usage: tools/build-windows-deps.sh [PREFIX]
+set -euo pipefail
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+prefix=${1:-$repo_root/build-windows/deps}
+mkdir -p "$prefix"
+prefix=$(cd "$prefix" && pwd)
+work_dir=$prefix-work
+toolchain=$repo_root/cmake/mingw-w64-x86_64.cmake
+mingw_root=/usr/x86_64-w64-mingw32
+jobs=${JOBS:-$(nproc)}
+source_packages=(libjpeg-turbo libpng1.6)
+apt_list=/etc/apt/sources.list.d/prismhollow-deb-src.sources
+
+# The recipe is this script plus the toolchain: the prefix is rebuilt whenever either changes.
+recipe=$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -d' ' -f1)
+stamp=$prefix/.prismhollow-deps
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
+  echo "Windows libraries are up to date in $prefix"
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+  # apt's download sandbox user cannot write into root's build tree; root fetches directly.
+  apt_source_options=(-o APT::Sandbox::User=root)
+else
+  as_root=(sudo)
+  apt_source_options=()
+fi
+
+have_sources() {
+  local package
+  for package in "${source_packages[@]}"; do
+    # grep reads to the end: -q would close the pipe early and fail it under pipefail.
+    apt-cache showsrc --only-source "$package" 2>/dev/null | grep '^Package:' >/dev/null || return 1
+  done
+}
+
+# Debian's source index: ours is added only when the machine's apt has no deb-src entry.
+if ! have_sources; then
+  if [ ! -f "$apt_list" ]; then
+    . /etc/os-release
+    codename=${VERSION_CODENAME:?no Debian codename in /etc/os-release}
+    echo "Adding Debian source packages to apt: $apt_list"
+    "${as_root[@]}" tee "$apt_list" >/dev/null <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: $codename-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  fi
+  "${as_root[@]}" apt-get update -qq
+  if ! have_sources; then
+    echo "apt finds no source packages for ${source_packages[*]}" >&2
+    exit 1
+  fi
+fi
+
+# apt checks what it fetches against the signed index, dpkg-source against the .dsc.
+rm -rf "$work_dir"
+mkdir -p "$work_dir"
+cd "$work_dir"
+# The newest version the archive serves: a mirror may index a security update whose source
+# files it does not hold, and then the next version down is taken.
+fetch_source() {
+  local package=$1 version
+  for version in $(apt-cache showsrc --only-source "$package" | sed -n 's/^Version: //p' | sort -urV); do
+    if apt-get "${apt_source_options[@]}" source --download-only -qq "$package=$version" 2>fetch.log; then
+      echo "Fetched the source of $package $version"
+      return 0
+    fi
+    echo "Source of $package $version cannot be fetched: $(grep -m1 '^E:' fetch.log || true)" >&2
+    rm -f "${package}"_*
+  done
+  echo "No version of $package could be fetched" >&2
+  return 1
+}
+for package in "${source_packages[@]}"; do
+  fetch_source "$package"
+  dpkg-source -x "$(ls "${package}"_*.dsc)" "$package" >/dev/null
+done
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+common_options=(
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_INSTALL_PREFIX="$prefix"
+)
+
+# libjpeg-turbo: the libjpeg API only, plain C (no NASM needed for a couple of small masks).
+cmake -S libjpeg-turbo -B build-jpeg "${common_options[@]}" \
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+cmake --build build-jpeg -j "$jobs"
+cmake --install build-jpeg
+
+# libpng against the static zlib of libz-mingw-w64-dev.
+cmake -S libpng1.6 -B build-png "${common_options[@]}" \
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_INCLUDE_DIR="$mingw_root/include" -DZLIB_LIBRARY="$mingw_root/lib/libz.a"
+cmake --build build-png -j "$jobs"
+cmake --install build-png
+
+echo "$recipe" >"$stamp"
+cd /
+[ -n "${PRISM_KEEP_DEPS_WORK:-}" ] || rm -rf "$work_dir"
+echo "Windows libraries built into $prefix"
