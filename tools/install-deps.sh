@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Prismhollow needs and that are missing: "run" for building and
-# running the program, "test" for the tests as well. Uses apt-get as root, or through sudo.
+# running the program, "test" for the tests as well, "windows" for cross-building the Windows
+# program and its smoke test under Wine. Uses apt-get as root, or through sudo.
 set -euo pipefail
 
 run_packages=(
@@ -13,12 +14,24 @@ test_packages=(
   xvfb xauth xdotool x11-utils suckless-tools imagemagick libx11-dev libxfixes-dev
   valgrind clang libclang-rt-14-dev pngcheck python3
 )
+# The Windows build compiles its own libjpeg-turbo and libpng from Debian's source packages
+# (dpkg-dev unpacks them); Wine runs the result on Xvfb.
+windows_packages=(
+  cmake make dpkg-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+  wine wine64 xvfb xauth xdotool x11-utils pngcheck python3
+)
 
 mode=${1:-run}
-wanted=("${run_packages[@]}")
-if [ "$mode" = test ]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "$mode" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test|windows]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do
