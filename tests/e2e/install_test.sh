@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Installs the build into a staging directory as a distribution package would, then checks that
+# it holds exactly the program, its desktop entry, its icons and its manual page, and that each
+# of them works: the program starts, the entry validates, the page renders. Needs no display.
+set -euo pipefail
+
+PROGRAM=$(realpath "${1:?usage: $0 PATH_TO_PRISMHOLLOW}")
+SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
+WORK_DIR=$(mktemp -d)
+trap 'rm -rf "$WORK_DIR"' EXIT
+STAGE=$WORK_DIR/stage
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+require() {
+    command -v "$1" >/dev/null 2>&1 || fail "$1 is missing (Debian package $2; tools/install-deps.sh test installs it)"
+}
+require desktop-file-validate desktop-file-utils
+require man man-db
+
+# The build directory is the one holding the program's CMake cache.
+BUILD_DIR=$(dirname "$PROGRAM")
+while [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; do
+    [ "$BUILD_DIR" != / ] || fail "no CMake build directory above $PROGRAM"
+    BUILD_DIR=$(dirname "$BUILD_DIR")
+done
+
+DESTDIR=$STAGE cmake --install "$BUILD_DIR" --prefix /usr >"$WORK_DIR/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$WORK_DIR/install.log")"
+
+# Exactly these files, nothing more (no libraries, headers, tests or tools).
+ICON_SIZES="16 22 24 32 48 64 128 256"
+{
+    echo usr/bin/prismhollow
+    echo usr/share/applications/prismhollow.desktop
+    for size in $ICON_SIZES; do
+        echo "usr/share/icons/hicolor/${size}x${size}/apps/prismhollow.png"
+    done
+    echo usr/share/man/man6/prismhollow.6
+} | sort >"$WORK_DIR/expected"
+(cd "$STAGE" && find . ! -type d | sed 's#^\./##' | sort) >"$WORK_DIR/actual"
+diff -u "$WORK_DIR/expected" "$WORK_DIR/actual" >"$WORK_DIR/files.diff" ||
+    fail "the staged install differs from the expected files:
+$(cat "$WORK_DIR/files.diff")"
+
+# The installed program is an executable whose libraries are all found.
+installed=$STAGE/usr/bin/prismhollow
+[ -x "$installed" ] || fail "the installed program is not executable"
+[ "$(head -c 4 "$installed" | od -An -c | tr -d ' ')" = 177ELF ] || fail "the installed program is not an ELF file"
+ldd "$installed" >"$WORK_DIR/ldd.out" 2>&1 || fail "ldd cannot read the program: $(cat "$WORK_DIR/ldd.out")"
+! grep -q "not found" "$WORK_DIR/ldd.out" || fail "libraries are missing: $(grep "not found" "$WORK_DIR/ldd.out")"
+
+# Each icon is the committed artwork, a PNG of the size its directory names.
+for size in $ICON_SIZES; do
+    icon=$STAGE/usr/share/icons/hicolor/${size}x${size}/apps/prismhollow.png
+    cmp -s "$icon" "$SOURCE_DIR/resources/icons/hicolor/${size}x${size}/apps/prismhollow.png" ||
+        fail "the ${size}x${size} icon is not the one in resources/"
+    [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "the ${size}x${size} icon is not a PNG"
+    # IHDR width and height: big-endian words at offsets 16 and 20.
+    read -r width height < <(od -An -tu1 -j16 -N8 "$icon" |
+        awk '{print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8}')
+    [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
+        fail "the ${size}x${size} icon is ${width}x${height}"
+done
+
+# The desktop entry validates and points at what was installed.
+entry=$STAGE/usr/share/applications/prismhollow.desktop
+desktop-file-validate "$entry" >"$WORK_DIR/validate.out" 2>&1 ||
+    fail "desktop-file-validate rejects the entry: $(cat "$WORK_DIR/validate.out")"
+[ ! -s "$WORK_DIR/validate.out" ] || fail "desktop-file-validate complains: $(cat "$WORK_DIR/validate.out")"
+key() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(key Type)" = Application ] || fail "Type is '$(key Type)'"
+[ "$(key Terminal)" = false ] || fail "Terminal is '$(key Terminal)'"
+[ -x "$STAGE/usr/bin/$(key Exec | cut -d' ' -f1)" ] || fail "Exec '$(key Exec)' is not the installed program"
+[ "$(key Icon)" = prismhollow ] || fail "Icon is '$(key Icon)', the installed icons are prismhollow.png"
+
+# The manual page renders without a single groff warning and tells what a user needs.
+page=$STAGE/usr/share/man/man6/prismhollow.6
+MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -E UTF-8 -l "$page" >"$WORK_DIR/man.out" 2>"$WORK_DIR/man.err" ||
+    fail "man -l cannot render the page: $(cat "$WORK_DIR/man.err")"
+[ ! -s "$WORK_DIR/man.err" ] || fail "the page renders with warnings: $(cat "$WORK_DIR/man.err")"
+sed 's/.\x08//g' "$WORK_DIR/man.out" >"$WORK_DIR/man.txt"  # drop overstriking, if any
+for text in "PRISMHOLLOW(6)" "prismhollow - full-screen animated kaleidoscope" \
+    KEYS Escape F1 "Left arrow, Right arrow" "1 to 8" "Up arrow, S" "Down arrow" \
+    snap_%03d_x_%03d_%d.png "current directory" "never overwritten" \
+    "Error Creating OpenGL Window" "RegisterClassEx Failed!" "Error Registering Window Class!" \
+    "EXIT STATUS"; do
+    grep -qF -- "$text" "$WORK_DIR/man.txt" || fail "the rendered page lacks '$text'"
+done
+
+echo "install: ok"
