@@ -63,8 +63,7 @@ for size in $ICON_SIZES; do
     # IHDR width and height: big-endian words at offsets 16 and 20.
     read -r width height < <(od -An -tu1 -j16 -N8 "$icon" |
         awk '{print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8}')
-    [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
-        fail "the ${size}x${size} icon is ${width}x${height}"
+    [ "$width/$height" = "$size/$size" ] || fail "the ${size}x${size} icon is ${width}x${height}"
 done
 
 # The desktop entry validates and points at what was installed.
