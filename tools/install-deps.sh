@@ -11,7 +11,7 @@ run_packages=(
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils suckless-tools imagemagick libx11-dev libxfixes-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils suckless-tools imagemagick libx11-dev libxfixes-dev
   valgrind clang libclang-rt-14-dev pngcheck python3 desktop-file-utils man-db
 )
 # The Windows build compiles its own libjpeg-turbo and libpng from Debian's source packages

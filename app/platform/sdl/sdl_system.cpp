@@ -23,6 +23,26 @@ std::vector<std::string> boxes;
 
 PlatformModule thisModule{};
 
+// A desktop program needs a desktop: without an X or Wayland display SDL would fall back to
+// drawing on a console or into memory, where nobody sees the window. A driver named in
+// SDL_VIDEODRIVER (the tests' offscreen one) is taken as asked.
+bool startVideoDriver() {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (requested != nullptr && requested[0] != '\0') {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    for (const char* driver : {"x11", "wayland"}) {
+        if (SDL_strcmp(driver, "wayland") == 0 && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+            continue;  // no compositor to ask, and asking would only complain on stderr
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace sdlplatform {
@@ -36,7 +56,7 @@ bool ensureVideo() {
     SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Prismhollow is showing its kaleidoscope");
     // The window procedure sees every key press; SDL must not turn Alt+Tab or Escape into anything.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideoDriver()) {
         return false;
     }
     // Until a window exists nothing holds the screen awake.

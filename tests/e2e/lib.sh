@@ -1,0 +1,114 @@
+# Shared steps of the end-to-end tests: a private Xvfb, the program under test, its window,
+# real key presses, and cleanup on every exit. Sourced by the *_test.sh scripts.
+
+set -euo pipefail
+
+PROGRAM=${1:?usage: $0 PATH_TO_PRISMHOLLOW}
+PROGRAM=$(realpath "$PROGRAM")
+PROBE=${PRISM_X11_PROBE:-}
+WORK_DIR=$(mktemp -d)
+XVFB_PID=""
+PROGRAM_PID=""
+
+cleanup() {
+    if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        kill "$PROGRAM_PID" 2>/dev/null || true
+        sleep 1
+        kill -9 "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK_DIR"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null 2>&1; then
+        local shot="${TMPDIR:-/tmp}/prismhollow-e2e-$(basename "$0" .sh)-$$.png"
+        import -window root "$shot" 2>/dev/null && echo "screen at failure: $shot" >&2
+    fi
+    exit 1
+}
+
+# start_xvfb WIDTHxHEIGHT [more Xvfb arguments]: a private X server on a free display.
+start_xvfb() {
+    local size=$1
+    shift
+    local fifo="$WORK_DIR/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
+    XVFB_PID=$!
+    local number
+    read -r -t 20 number <"$fifo" || fail "Xvfb did not start: $(cat "$WORK_DIR/xvfb.log")"
+    export DISPLAY=":$number"
+    unset WAYLAND_DISPLAY
+}
+
+# start_program: runs the program in the work directory, its output kept for inspection.
+start_program() {
+    (cd "$WORK_DIR" && exec "$PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+    PROGRAM_PID=$!
+}
+
+# wait_for_window: prints the id of the program's mapped window once there is exactly one.
+wait_for_window() {
+    local ids=""
+    for _ in $(seq 1 100); do
+        ids=$(xdotool search --onlyvisible --name '^Prismhollow$' 2>/dev/null || true)
+        if [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ]; then
+            echo "$ids"
+            return 0
+        fi
+        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK_DIR/stderr")"
+        sleep 0.2
+    done
+    fail "no single Prismhollow window appeared (found: ${ids:-none})"
+}
+
+# wait_for_window_change OLD_ID: the id of the new window after a rebuild.
+wait_for_window_change() {
+    local old=$1 id
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name '^Prismhollow$' 2>/dev/null || true)
+        if [ -n "$id" ] && [ "$(echo "$id" | wc -l)" -eq 1 ] && [ "$id" != "$old" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "the window was not rebuilt"
+}
+
+# geometry WINDOW: "X Y WIDTH HEIGHT" of the window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# press WINDOW KEY...: real key presses through the XTEST extension, with the window focused.
+press() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 120 "$@"
+}
+
+cursor_state() { "$PROBE" cursor; }
+
+# wait_for_exit: sets EXIT_STATUS to the program's exit status; fails when it does not end
+# within 20 s. Not for $(...): only this shell can wait for its child.
+wait_for_exit() {
+    for _ in $(seq 1 100); do
+        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            EXIT_STATUS=0
+            wait "$PROGRAM_PID" || EXIT_STATUS=$?
+            PROGRAM_PID=""
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "the program did not end"
+}

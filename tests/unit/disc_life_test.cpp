@@ -1,0 +1,365 @@
+// Disc life cycle on a real scene: birth times, rebirths, colour wraps, the spin floor, cells,
+// and a long seeded run that must keep every value inside its range.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "disc_scene_fixture.h"
+
+namespace {
+
+bool within(float value, float low, float high) {
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+// The first broken invariant of the field and its discs, or an empty string.
+std::string firstViolation(const DiscField& field) {
+    std::ostringstream out;
+    const struct {
+        const char* name;
+        float value, low, high;
+    } ranges[] = {
+        {"sizeSpread", field.sizeSpread, 0.001f, 0.25f},
+        {"spinSpread", field.spinSpread, 0, 3200},
+        {"hueCenter", field.hueCenter, 0, 1},
+        {"hueSpread", field.hueSpread, 0, 1},
+        {"satCenter", field.satCenter, 0.5f, 1},
+        {"satSpread", field.satSpread, 0, 0.5f},
+        {"valCenter", field.valCenter, 0, 1},
+        {"valSpread", field.valSpread, 0, 1},
+    };
+    for (const auto& range : ranges) {
+        if (!within(range.value, range.low, range.high)) {
+            out << range.name << " = " << range.value;
+            return out.str();
+        }
+    }
+    if (field.driftCount < 0 || field.driftCount > field.driftLength) {
+        out << "driftCount " << field.driftCount << " of " << field.driftLength;
+        return out.str();
+    }
+    if (field.fieldImage < 0 || field.fieldImage > 7) {
+        out << "fieldImage " << field.fieldImage;
+        return out.str();
+    }
+    for (int i = 0; i < kDiscCount; ++i) {
+        const Disc& d = field.discs[i];
+        const float pulsedAlpha = d.baseColor[3] + d.colorDelta[3];
+        const bool ok = d.image >= 0 && d.image <= 7 && within(d.life, 0, 1) && within(d.size, 0.25f, 0.5f) &&
+                        within(d.spin, 720, 6400) && within(d.baseColor[0], 0, 1) &&
+                        within(d.baseColor[1], 0, 1) && within(d.baseColor[2], 0, 1) &&
+                        within(d.baseColor[3], 0.5f, 1) && within(pulsedAlpha, 0, 1) &&
+                        d.colorDelta[0] == 0 && d.colorDelta[1] == 0 && d.colorDelta[2] == 0 &&
+                        std::isfinite(d.position.x) && within(d.position.y, -2.4f, 0) &&
+                        within(d.position.z, 0, 2) && std::isfinite(d.angle) && std::isfinite(d.birthTime) &&
+                        within(d.cellU, 0, 0.875f) && d.cellWidth > 0 && d.cellHeight > 0;
+        if (!ok) {
+            out << "disc " << i << ": image " << d.image << " life " << d.life << " size " << d.size
+                << " spin " << d.spin << " colour " << d.baseColor[0] << "," << d.baseColor[1] << ","
+                << d.baseColor[2] << "," << d.baseColor[3] << " pulsed alpha " << pulsedAlpha << " position "
+                << d.position.x << "," << d.position.y << "," << d.position.z;
+            return out.str();
+        }
+    }
+    return {};
+}
+
+std::uint64_t fingerprint(const DiscField& field) {
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    mix(field.discs, sizeof(Disc) * kDiscCount);
+    const float parameters[] = {field.sizeSpread, field.spinSpread, field.hueCenter, field.hueSpread,
+                                field.satCenter,  field.satSpread,  field.valCenter, field.valSpread};
+    mix(parameters, sizeof(parameters));
+    return hash;
+}
+
+}  // namespace
+
+class DiscLife : public DiscSceneTest {
+protected:
+    // Holds the drift still for a long path, so a tick can be seen as one step of driftCount.
+    void startLongPath() { field->newTargets(1000.0f); }
+};
+
+TEST_F(DiscLife, InitPlacesAHundredDiscsAndLoadsBothMasksIntoOneMaskSet) {
+    ASSERT_NE(field->discs, nullptr);
+    ASSERT_NE(field->masks, nullptr);
+    EXPECT_EQ(currentField, field.get());
+    EXPECT_FALSE(field->mixedImages);
+    // Until the first update every disc shows the field-wide image.
+    for (int i = 0; i < kDiscCount; ++i) {
+        EXPECT_EQ(field->discs[i].image, field->fieldImage);
+    }
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0] + clear[1] + clear[2], 0.0f);
+    EXPECT_EQ(clear[3], 1.0f);
+    field->update();
+    EXPECT_TRUE(field->mixedImages);
+}
+
+TEST_F(DiscLife, ResetDiscsSpreadsBirthsEvenlyOverOneLifeWithoutTicking) {
+    scene->sceneTime = 37.5f;
+    startLongPath();
+    field->resetDiscs();
+    EXPECT_EQ(field->driftCount, 0);
+    EXPECT_EQ(field->discs[0].life, 0.0f);
+    EXPECT_FLOAT_EQ(field->discs[99].life, 1.0f);
+    for (int i = 0; i < kDiscCount; ++i) {
+        EXPECT_NEAR(field->discs[i].birthTime, 37.5f - 20.0f * i * 0.01010101f, 1e-4f) << "disc " << i;
+    }
+    // The last disc, at life 1, is reborn as soon as scene time moves on, and only it.
+    scene->sceneTime += 0.001f;
+    field->update();
+    EXPECT_EQ(field->driftCount, 1);
+    EXPECT_LT(field->discs[99].life, 0.01f);
+}
+
+TEST_F(DiscLife, ADiscLongOverdueIsRebornOnceAtTheFractionOfItsLife) {
+    scene->sceneTime = 10.0f;
+    field->resetDiscs();
+    startLongPath();
+    Disc& disc = field->discs[0];
+    scene->sceneTime = 55.0f;  // 45 seconds after its birth
+    disc.update();
+    EXPECT_NEAR(disc.life, 0.25f, 1e-5f);
+    EXPECT_EQ(field->driftCount, 1);
+    EXPECT_NEAR(disc.birthTime, 50.0f, 1e-4f);
+    EXPECT_NEAR(disc.position.x, (2 * disc.size + edgeLength()) * disc.life - disc.size, 1e-5f);
+    EXPECT_NEAR(disc.angle, disc.spin * disc.life, 1e-2f);
+}
+
+TEST_F(DiscLife, ALifeOfExactlyOneIsNotARebirthAndStandsPastTheEdge) {
+    startLongPath();
+    Disc& disc = field->discs[5];
+    disc.birthTime = 20.0f;
+    scene->sceneTime = 40.0f;
+    disc.update();
+    EXPECT_EQ(disc.life, 1.0f);
+    EXPECT_EQ(field->driftCount, 0);
+    EXPECT_FLOAT_EQ(disc.position.x, edgeLength() + disc.size);
+
+    disc.birthTime = scene->sceneTime;
+    disc.update();
+    EXPECT_FLOAT_EQ(disc.position.x, -disc.size);
+}
+
+struct WrapCase {
+    float hueCenter, satCenter, valCenter;
+    float h, s, v;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << "centres " << c.hueCenter << "," << c.satCenter << "," << c.valCenter;
+}
+
+class DiscColourWrap : public DiscSceneTest, public testing::WithParamInterface<WrapCase> {};
+
+TEST_P(DiscColourWrap, HueSaturationAndValueWrapSeparatelyIntoTheUnitRange) {
+    const WrapCase& c = GetParam();
+    // With no spread the colour is the centre itself, wrapped.
+    field->hueCenter = c.hueCenter;
+    field->satCenter = c.satCenter;
+    field->valCenter = c.valCenter;
+    field->hueSpread = field->satSpread = field->valSpread = 0;
+    Disc& disc = field->discs[3];
+    disc.respawn();
+    const Rgb expected = hsvToRgb(c.h, c.s, c.v);
+    EXPECT_FLOAT_EQ(disc.baseColor[0], expected.r);
+    EXPECT_FLOAT_EQ(disc.baseColor[1], expected.g);
+    EXPECT_FLOAT_EQ(disc.baseColor[2], expected.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wraps, DiscColourWrap,
+                         testing::Values(WrapCase{-0.25f, 1.25f, 1.5f, 0.75f, 0.25f, 0.5f},
+                                         WrapCase{0.3f, 1.2f, 1.0f, 0.3f, 0.2f, 1.0f},
+                                         WrapCase{1.0f, 0.75f, -0.5f, 1.0f, 0.75f, 0.5f}));
+
+TEST_F(DiscLife, SpinNeverFallsBelow720ForUniformOrVariedDiscs) {
+    field->spinSpread = 100;
+    for (bool uniform : {true, false}) {
+        field->uniform = uniform;
+        for (int i = 0; i < kDiscCount; ++i) {
+            field->discs[i].respawn();
+            ASSERT_EQ(field->discs[i].spin, 720.0f) << "uniform " << uniform << " disc " << i;
+        }
+    }
+}
+
+TEST_F(DiscLife, UniformDiscsShareTheFieldsSizeSpinAndImage) {
+    field->uniform = true;
+    field->mixedImages = true;
+    field->sizeSpread = 0.2f;
+    field->spinSpread = 2000;
+    field->fieldImage = 6;
+    for (int i = 0; i < kDiscCount; ++i) {
+        Disc& disc = field->discs[i];
+        disc.respawn();
+        ASSERT_FLOAT_EQ(disc.size, 0.45f);
+        ASSERT_EQ(disc.spin, 2000.0f);
+        ASSERT_EQ(disc.image, 6);
+    }
+}
+
+struct CellCase {
+    const char* name;
+    int width, height;
+    float cellWidth, cellHeight;
+};
+
+void PrintTo(const CellCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
+class DiscCell : public DiscSceneTest, public testing::WithParamInterface<CellCase> {};
+
+TEST_P(DiscCell, CellsFollowTheMaskSizeAndAMissingMaskFallsBackToEightFullHeightCells) {
+    const CellCase& c = GetParam();
+    field->masks->discMask.width = c.width;
+    field->masks->discMask.height = c.height;
+    field->uniform = true;
+    for (int image = 0; image < 8; ++image) {
+        field->fieldImage = image;
+        Disc& disc = field->discs[image];
+        disc.respawn();
+        EXPECT_FLOAT_EQ(disc.cellU, image * c.cellWidth) << "image " << image;
+        EXPECT_EQ(disc.cellV, 0.0f);
+        EXPECT_FLOAT_EQ(disc.cellWidth, c.cellWidth);
+        EXPECT_FLOAT_EQ(disc.cellHeight, c.cellHeight);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, DiscCell,
+    testing::Values(CellCase{"Standard", 512, 64, 0.125f, 1.0f}, CellCase{"Larger", 1024, 128, 0.0625f, 0.5f},
+                    CellCase{"NotLoaded", 0, 0, 0.125f, 1.0f}, CellCase{"NoHeight", 512, 0, 0.125f, 1.0f},
+                    CellCase{"NoWidth", 0, 64, 0.125f, 1.0f}),
+    [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DiscLife, ASeededLongRunStaysInsideEveryRangeAndRepeatsItself) {
+    // Stepped scene time with the odd long pause and re-seed, as a minimised window or the
+    // down-arrow key would give.
+    const auto run = [this](int& rebirths) {
+        makeField(4242);
+        scene->sceneTime = 100.0f;
+        field->resetDiscs();
+        float lives[kDiscCount];
+        rebirths = 0;
+        for (int frame = 1; frame <= 40000; ++frame) {
+            scene->sceneTime += (frame % 997 == 0) ? 45.0f : 0.1f;
+            if (frame % 5003 == 0) {
+                field->newTargets(0.5f);
+                field->resetDiscs();
+            }
+            for (int i = 0; i < kDiscCount; ++i) {
+                lives[i] = field->discs[i].life;
+            }
+            field->update();
+            for (int i = 0; i < kDiscCount; ++i) {
+                rebirths += field->discs[i].life < lives[i] ? 1 : 0;
+            }
+            const std::string violation = firstViolation(*field);
+            if (!violation.empty()) {
+                ADD_FAILURE() << "frame " << frame << ": " << violation;
+                return std::uint64_t{0};
+            }
+        }
+        return fingerprint(*field);
+    };
+    int rebirths = 0;
+    const std::uint64_t first = run(rebirths);
+    EXPECT_GT(rebirths, 20000);
+    int again = 0;
+    EXPECT_EQ(run(again), first);
+    EXPECT_EQ(again, rebirths);
+}
+
+struct DrawOrderCase {
+    const char* name;
+    bool uniform;
+    bool mixedImages;
+};
+
+void PrintTo(const DrawOrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DiscDrawOrder : public DiscSceneTest, public testing::WithParamInterface<DrawOrderCase> {};
+
+TEST_P(DiscDrawOrder, ABirthTakesItsRandomValuesInAFixedOrder) {
+    const DrawOrderCase& c = GetParam();
+    field->uniform = c.uniform;
+    field->mixedImages = c.mixedImages;
+    field->sizeSpread = 0.2f;
+    field->spinSpread = 3000;
+    field->fieldImage = 5;
+    field->hueCenter = 0.5f;
+    field->hueSpread = 0.5f;
+    field->satCenter = 0.75f;
+    field->satSpread = 0.5f;
+    field->valCenter = 0.5f;
+    field->valSpread = 0.5f;
+    scene->sceneTime = 30.0f;
+    for (unsigned int seed = 1; seed <= 20; ++seed) {
+        Disc& disc = field->discs[seed % kDiscCount];
+        disc.life = 0.5f;
+        seedRandom(seed);
+        disc.respawn();
+        const int nextAfterBirth = nextRandom();
+
+        seedRandom(seed);
+        EXPECT_EQ(disc.birthTime, 20.0f);
+        EXPECT_EQ(disc.boxFlag, static_cast<int>(unitRandom() * 4) == 0 ? 1 : 0);
+        float spin = 3000;
+        float size = 0.45f;
+        int image = 5;
+        if (!c.uniform) {
+            spin = static_cast<float>(unitRandom() * 3000 * 2);
+            size = static_cast<float>(unitRandom() * 0.2f + 0.25);
+            if (c.mixedImages) {
+                image = static_cast<int>(unitRandom() * 8);
+            }
+        }
+        const float h = static_cast<float>((unitRandom() - 0.5) * 0.5 + 0.5);
+        const float s = static_cast<float>((unitRandom() - 0.5) * 0.5 + 0.75);
+        const float v = static_cast<float>((unitRandom() - 0.5) * 0.5 + 0.5);
+        const Rgb rgb = hsvToRgb(h, s, v);  // all three inside [0, 1]: no wrap
+        const float alpha = static_cast<float>((unitRandom() + 1) * 0.5);
+        const float secondAlpha = static_cast<float>(unitRandom());
+        const float y = static_cast<float>(-2.4 * unitRandom());
+        const float z = static_cast<float>(2 * unitRandom());
+        EXPECT_EQ(nextRandom(), nextAfterBirth) << "the birth took a different number of values";
+
+        EXPECT_FLOAT_EQ(disc.spin, std::max(spin, 720.0f)) << "seed " << seed;
+        EXPECT_FLOAT_EQ(disc.size, size);
+        EXPECT_EQ(disc.image, image);
+        EXPECT_FLOAT_EQ(disc.baseColor[0], rgb.r);
+        EXPECT_FLOAT_EQ(disc.baseColor[1], rgb.g);
+        EXPECT_FLOAT_EQ(disc.baseColor[2], rgb.b);
+        EXPECT_FLOAT_EQ(disc.baseColor[3], alpha);
+        EXPECT_NEAR(disc.baseColor[3] + disc.colorDelta[3], secondAlpha, 1e-6f);
+        EXPECT_FLOAT_EQ(disc.position.y, y);
+        EXPECT_FLOAT_EQ(disc.position.z, z);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DiscDrawOrder,
+                         testing::Values(DrawOrderCase{"Uniform", true, true},
+                                         DrawOrderCase{"VariedMixedImages", false, true},
+                                         DrawOrderCase{"VariedFieldImage", false, false}),
+                         [](const testing::TestParamInfo<DrawOrderCase>& info) {
+                             return std::string(info.param.name);
+                         });

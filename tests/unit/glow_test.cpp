@@ -1,0 +1,238 @@
+// The glow on real pixels: the small copy that feeds it, the layers laid over the picture, and the
+// windows too small to have one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/gl.h"
+#include "discs/disc_field.h"
+#include "scene/glow.h"
+#include "scene/kaleidoscope.h"
+#include "scene_test_support.h"
+
+namespace {
+
+using Pixels = std::vector<std::uint8_t>;
+
+void placeCamera() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+}
+
+std::vector<GLubyte> glowLuminance() {
+    std::vector<GLubyte> texels(kGlowTextureSize * kGlowTextureSize);
+    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
+// The window rectangle, in pixels of a size x size viewport, that the logo strip covers.
+struct Rect {
+    int x0, y0, x1, y1;
+};
+
+Rect logoRect(int size) {
+    GLdouble modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    const GLint viewport[4] = {0, 0, size, size};
+    GLdouble ax, ay, bx, by, z;
+    gluProject(3.0, -5.125, 0.0, modelview, projection, viewport, &ax, &ay, &z);
+    gluProject(7.0, -4.875, 0.0, modelview, projection, viewport, &bx, &by, &z);
+    return {static_cast<int>(ax), static_cast<int>(ay), std::min(size, static_cast<int>(bx) + 1),
+            static_cast<int>(by) + 1};
+}
+
+class GlowTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene = std::make_unique<Kaleidoscope>(kWindowSize, kWindowSize);
+        ASSERT_TRUE(glowSupported);
+    }
+    void TearDown() override {
+        scene.reset();
+        SceneTest::TearDown();
+    }
+    Pixels frame() {
+        scene->renderFrame();
+        return gl->readRgb();
+    }
+    void keepEvidence(const Pixels& rgb, const std::string& name) {
+        writeRgbPng(name + ".png", rgb, gl->width(), gl->height());
+    }
+
+    std::unique_ptr<Kaleidoscope> scene;
+};
+
+}  // namespace
+
+TEST_F(GlowTest, GlowBrightensThePictureAndNeverDarkensIt) {
+    setClockMs(5000);
+    scene->renderFrame();  // the rebirths due at this time happen here
+    scene->glowOff = true;
+    const Pixels plain = frame();
+    ASSERT_EQ(frame(), plain) << "frames at the same time must be the same picture";
+    scene->glowOff = false;
+    const Pixels glowing = frame();
+
+    std::size_t darker = 0, brighter = 0;
+    long added = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        darker += glowing[i] < plain[i];
+        brighter += glowing[i] > plain[i];
+        added += glowing[i] - plain[i];
+    }
+    EXPECT_EQ(darker, 0u);
+    EXPECT_GT(brighter, plain.size() / 4);
+    EXPECT_GT(added, 0);
+    if (HasFailure()) {
+        keepEvidence(plain, "glow_plain");
+        keepEvidence(glowing, "glow_on");
+    }
+}
+
+TEST_F(GlowTest, CaptureFillsTheTextureAndWipesTheWholeBuffer) {
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    placeCamera();
+    scene->captureGlow(scene->wedges[1]);
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], kWindowSize);
+    EXPECT_EQ(viewport[3], kWindowSize);
+    // Nothing of the small copy is left on screen, in the corner or elsewhere.
+    const Pixels rgb = gl->readRgb();
+    const std::size_t notCleared = std::count_if(rgb.begin(), rgb.end(), [&, i = std::size_t{0}](std::uint8_t v) mutable {
+        const std::uint8_t expected[3] = {51, 77, 102};
+        return std::abs(v - expected[i++ % 3]) > 1;
+    });
+    EXPECT_EQ(notCleared, 0u);
+    std::vector<GLfloat> depth(kWindowSize * kWindowSize);
+    glReadPixels(0, 0, kWindowSize, kWindowSize, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    EXPECT_EQ(*std::min_element(depth.begin(), depth.end()), 1.0f);
+    if (HasFailure()) {
+        keepEvidence(rgb, "glow_capture");
+    }
+
+    const std::vector<GLubyte> texels = glowLuminance();
+    const std::size_t lit = std::count_if(texels.begin(), texels.end(), [](GLubyte t) { return t > 8; });
+    EXPECT_GT(lit, texels.size() / 20);
+}
+
+TEST_F(GlowTest, TheLogoStripIsNotInTheGlowCopy) {
+    // Discs kept near the centre, away from the logo's corner.
+    for (int i = 0; i < kDiscCount; ++i) {
+        scene->discField->discs[i].position = {0.3f, -1.0f, 0.0f};
+        scene->discField->discs[i].boxFlag = 0;
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    placeCamera();
+    const Rect small = logoRect(kGlowTextureSize);
+    const Rect full = logoRect(kWindowSize);
+    ASSERT_GT(small.x1 - small.x0, 10);
+    ASSERT_GE(small.y1 - small.y0, 3);
+
+    scene->captureGlow(scene->wedges[1]);
+    const std::vector<GLubyte> texels = glowLuminance();
+    int copyLogo = 0;
+    for (int y = small.y0; y < small.y1; ++y) {
+        for (int x = small.x0; x < small.x1; ++x) {
+            copyLogo = std::max<int>(copyLogo, texels[y * kGlowTextureSize + x]);
+        }
+    }
+    EXPECT_EQ(copyLogo, 0);
+
+    scene->drawFigure(scene->wedges[1], true);
+    const Pixels rgb = gl->readRgb();
+    int screenLogo = 0;
+    for (int y = full.y0; y < full.y1; ++y) {
+        for (int x = full.x0; x < full.x1; ++x) {
+            screenLogo = std::max<int>(screenLogo, rgb[(y * kWindowSize + x) * 3]);
+        }
+    }
+    EXPECT_GT(screenLogo, 10) << "the full-size pass shows the logo where the copy has none";
+    if (HasFailure()) {
+        keepEvidence(rgb, "glow_logo");
+    }
+}
+
+TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
+    // Only the top-left quadrant of the copy is lit (t runs upward, so its top rows are last).
+    std::vector<GLubyte> pattern(kGlowTextureSize * kGlowTextureSize, 0);
+    for (int t = kGlowTextureSize / 2; t < kGlowTextureSize; ++t) {
+        std::fill_n(pattern.begin() + t * kGlowTextureSize, kGlowTextureSize / 2, 255);
+    }
+    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, kGlowTextureSize, kGlowTextureSize, 0, GL_LUMINANCE,
+                 GL_UNSIGNED_BYTE, pattern.data());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    placeCamera();
+    // As the disc layer leaves it: back faces culled.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    GLdouble projectionBefore[16], projectionAfter[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projectionBefore);
+
+    scene->drawGlow(12, 0.02f);
+
+    glGetDoublev(GL_PROJECTION_MATRIX, projectionAfter);
+    EXPECT_TRUE(std::equal(projectionBefore, projectionBefore + 16, projectionAfter));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+
+    // Twelve layers of alpha 0.075 down to 0.075 / 12 add 0.4875 of the copy: about 124 of 255.
+    const Pixels rgb = gl->readRgb();
+    const auto at = [&](double fx, double fy) {
+        const int x = static_cast<int>(fx * kWindowSize), y = static_cast<int>(fy * kWindowSize);
+        return static_cast<int>(rgb[(y * kWindowSize + x) * 3 + 1]);
+    };
+    EXPECT_NEAR(at(0.1, 0.9), 124, 4);   // top left
+    EXPECT_NEAR(at(0.3, 0.7), 124, 4);
+    EXPECT_LE(at(0.9, 0.9), 1);          // top right
+    EXPECT_LE(at(0.1, 0.1), 1);          // bottom left
+    EXPECT_LE(at(0.7, 0.3), 1);          // bottom right
+    if (HasFailure()) {
+        keepEvidence(rgb, "glow_layers");
+    }
+}
+
+TEST(GlowWindowSize, WindowsSmallerThanTheCopyGoWithoutGlow) {
+    const struct {
+        int width, height;
+        bool glow;
+    } cases[] = {{100, 100, false}, {200, 127, false}, {127, 200, false}, {128, 128, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        resetPlatformForTesting();
+        resetSceneState();
+        useManualPerformanceCounter(1000, 0);
+        HeadlessGl gl(c.width, c.height);
+        ASSERT_TRUE(gl.ready());
+        Kaleidoscope scene(c.width, c.height);
+        ASSERT_TRUE(glowSupported);
+        setClockMs(3000);
+        scene.renderFrame();
+        scene.glowOff = true;
+        scene.renderFrame();
+        const Pixels plain = gl.readRgb();
+        scene.glowOff = false;
+        scene.renderFrame();
+        EXPECT_EQ(gl.readRgb() != plain, c.glow);
+        const std::vector<GLubyte> texels = glowLuminance();
+        EXPECT_EQ(std::any_of(texels.begin(), texels.end(), [](GLubyte t) { return t != 0; }), c.glow);
+    }
+    resetSceneState();
+}
