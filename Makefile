@@ -5,13 +5,16 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+WINDOWS_DIR ?= build-windows
+# The Windows program joins the tests in CI and wherever its cross toolchain is installed.
+WINDOWS_TEST := $(if $(filter true,$(CI))$(shell command -v x86_64-w64-mingw32-g++-posix 2>/dev/null),windows)
 
 .PHONY: run test build build-asan deps test-deps unit masks clean
 
 run: deps build
 	./$(BUILD_DIR)/prismhollow
 
-test: test-deps build build-asan
+test: test-deps build build-asan $(WINDOWS_TEST)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
@@ -38,6 +41,23 @@ masks: deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) --target mask_generator -j $(JOBS)
 	./$(BUILD_DIR)/tools/mask_generator/mask_generator assets
+
+.PHONY: windows windows-deps clean-windows
+
+# The Windows program, cross-built with MinGW-w64 into $(WINDOWS_DIR)/prismhollow.exe. Its
+# libjpeg-turbo and libpng are built once from Debian's source packages into $(WINDOWS_DIR)/deps.
+windows: windows-deps
+	JOBS=$(JOBS) tools/build-windows-deps.sh $(abspath $(WINDOWS_DIR))/deps
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_FIND_ROOT_PATH=$(abspath $(WINDOWS_DIR))/deps -DCMAKE_BUILD_TYPE=Release -DPRISM_BUILD_TESTS=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows-deps:
+	@tools/install-deps.sh windows
+
+clean: clean-windows
+clean-windows:
+	rm -rf $(WINDOWS_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
