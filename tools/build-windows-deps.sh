@@ -67,7 +67,9 @@ EOF
   fi
 fi
 
-# apt checks what it fetches against the signed index, dpkg-source against the .dsc.
+# apt checks every file it fetches against the archive's signed index, and dpkg-source checks
+# the tarballs against the .dsc (its "cannot verify inline signature" warning only means that
+# debian-keyring is not installed for a second check of the .dsc itself).
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
 cd "$work_dir"
