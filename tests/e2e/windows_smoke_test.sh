@@ -64,8 +64,14 @@ waits() {
 
 one_window() {
     local ids
-    ids=$(xdotool search --onlyvisible --name '^Prismhollow$' 2>/dev/null || true)
+    ids=$(timeout 10 xdotool search --onlyvisible --name '^Prismhollow$' 2>/dev/null || true)
     [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && echo "$ids" >"$WORK_DIR/window"
+}
+
+# press_key WINDOW KEY: a real key press with the window focused, neither step waiting forever.
+press_key() {
+    timeout 10 xdotool windowfocus --sync "$1" || fail "the window $1 did not take the focus"
+    timeout 10 xdotool key --delay 120 "$2" || fail "xdotool could not press $2"
 }
 
 start_xvfb 1280x720
@@ -87,7 +93,7 @@ sleep 1
 
 # P: the frame as snap_<width>_x_<height>_1.png in the program's current directory.
 snapshot=snap_1280_x_720_1.png
-press "$window" p
+press_key "$window" p
 waits 20 pngcheck -q "$WORK_DIR/$snapshot" >/dev/null 2>&1 ||
     fail "P wrote no valid $snapshot: $(ls "$WORK_DIR") $(pngcheck -v "$WORK_DIR/$snapshot" 2>&1 | tail -3)"
 python3 - "$WORK_DIR/$snapshot" <<'EOF' || fail "the snapshot's chunks are wrong"
@@ -107,7 +113,7 @@ while pos < len(data):
 kinds = [kind for kind, _ in chunks]
 assert kinds[0] == "IHDR" and kinds[-1] == "IEND", kinds
 width, height, depth, colour, compression, filtering, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
-assert (width, height, depth, colour, interlace) == (1280, 720, 8, 2, 0), chunks[0][1]
+assert (width, height, depth, colour, compression, filtering, interlace) == (1280, 720, 8, 2, 0, 0, 0), chunks[0][1]
 
 texts = {}
 for kind, body in chunks:
@@ -132,17 +138,17 @@ print("snapshot chunks:", " ".join(kinds[:3]), "...", texts["Description"][1])
 EOF
 
 # F1: a new window whose client area is (width - 8) x (height - 64) with its frame at the top-left.
-press "$window" F1
+press_key "$window" F1
 windowed=$(wait_for_window_change "$window")
 read -r x y w h < <(geometry "$windowed")
 [ "$w $h" = "1272 656" ] && [ "$x" -ge 0 ] && [ "$x" -le 8 ] && [ "$y" -ge 0 ] && [ "$y" -le 64 ] ||
     fail "windowed geometry: $x $y $w $h"
 
-press "$windowed" F1
+press_key "$windowed" F1
 full=$(wait_for_window_change "$windowed")
 [ "$(geometry "$full")" = "0 0 1280 720" ] || fail "full screen again: $(geometry "$full")"
 
-press "$full" Escape
+press_key "$full" Escape
 # Waited for here, in this shell: a command substitution's subshell cannot collect the status of
 # a child that ends while it waits.
 program_ended() { ! kill -0 "$PROGRAM_PID" 2>/dev/null; }
