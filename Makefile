@@ -8,8 +8,10 @@ CMAKE_FLAGS ?=
 WINDOWS_DIR ?= build-windows
 # The Windows program joins the tests in CI and wherever its cross toolchain is installed.
 WINDOWS_TEST := $(if $(filter true,$(CI))$(shell command -v x86_64-w64-mingw32-g++-posix 2>/dev/null),windows)
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test build build-asan deps test-deps unit masks clean
+.PHONY: run test build build-asan deps test-deps unit masks fuzz clean
 
 run: deps build
 	./$(BUILD_DIR)/prismhollow
@@ -42,6 +44,19 @@ masks: deps
 	cmake --build $(BUILD_DIR) --target mask_generator -j $(JOBS)
 	./$(BUILD_DIR)/tools/mask_generator/mask_generator assets
 
+# Fuzzes JPEG decoding from memory with libFuzzer for FUZZ_SECONDS seconds. Inputs it finds go
+# to $(FUZZ_DIR)/corpus, crashes, hangs and leaks to $(FUZZ_DIR)/artifacts. The decoder's
+# libjpeg is built instrumented once, from Debian's source package.
+fuzz: test-deps
+	JOBS=$(JOBS) tests/fuzz/build_fuzz_jpeg.sh $(FUZZ_DIR)/jpeg
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DPRISM_FUZZ=ON -DPRISM_FUZZ_JPEG_PREFIX=$(abspath $(FUZZ_DIR))/jpeg -DPRISM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) --target mask_decode_fuzz -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/artifacts
+	./$(FUZZ_DIR)/tests/fuzz/mask_decode_fuzz $(FUZZ_DIR)/corpus tests/fuzz/corpus \
+	  -dict=tests/fuzz/jpeg.dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -close_fd_mask=2 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/
+
 .PHONY: windows windows-deps clean-windows
 
 # The Windows program, cross-built with MinGW-w64 into $(WINDOWS_DIR)/prismhollow.exe. Its
@@ -60,4 +75,4 @@ clean-windows:
 	rm -rf $(WINDOWS_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
