@@ -1,27 +1,72 @@
-// Placeholder scene until the real one lands: it clears the window and nothing more.
+// The scene's life: construction in its fixed order, destruction, resizing and the two toggles.
 #include "scene/kaleidoscope.h"
 
-#include "common/gl.h"
+#include <ctime>
 
-Kaleidoscope::Kaleidoscope(std::int32_t w, std::int32_t h) { resize(w, h); }
-Kaleidoscope::~Kaleidoscope() = default;
-void Kaleidoscope::resize(std::int32_t w, std::int32_t h) {
+#include "common/gl.h"
+#include "common/random.h"
+#include "discs/disc_field.h"
+
+Kaleidoscope::Kaleidoscope(std::int32_t w, std::int32_t h) {
+    // The seed repeats every 256 seconds; the first value after seeding is thrown away.
+    seedRandom(static_cast<unsigned int>(std::time(nullptr) % 256));
+    nextRandom();
+
     width = w;
     height = h;
-    glViewport(0, 0, w, h);
+    targetFps = 30;
+    sleepMs = 41;
+    mirrorsOff = false;
+    glowOff = false;
+
+    setProjection();
+
+    for (int k = 0; k < kWedgeConfigurations; ++k) {
+        wedges[k].build(static_cast<float>(360.0 / (10 + 2 * k)));
+    }
+    selectRandomWedge(false);
+
+    mirrored = true;
+    fps = 10.0f;
+    startClock();
+    startSceneClock();
+
+    discField = new DiscField(this);
+    discField->init();
+
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+    setUpGlow();
 }
-void Kaleidoscope::toggleMirrors() { mirrorsOff = !mirrorsOff; }
-void Kaleidoscope::toggleGlow() { glowOff = !glowOff; }
-void Kaleidoscope::renderFrame() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+Kaleidoscope::~Kaleidoscope() {
+    delete discField;
+    discField = nullptr;
 }
-void Kaleidoscope::drawFigure(const MirrorWedge&, bool) {}
-void Kaleidoscope::selectWedge(std::int32_t, bool) {}
-void Kaleidoscope::selectRandomWedge(bool) {}
-const MirrorWedge& Kaleidoscope::wedgeForFrame() { return wedges[0]; }
-void Kaleidoscope::captureGlow(const MirrorWedge&) {}
-void Kaleidoscope::drawGlow(int, float) {}
-void Kaleidoscope::startClock() {}
-void Kaleidoscope::startSceneClock() {}
-void Kaleidoscope::updateClock() {}
+
+void Kaleidoscope::resize(std::int32_t newWidth, std::int32_t newHeight) {
+    width = newWidth;
+    height = newHeight;
+    setProjection();
+}
+
+void Kaleidoscope::toggleMirrors() {
+    mirrorsOff = !mirrorsOff;
+}
+
+void Kaleidoscope::toggleGlow() {
+    glowOff = !glowOff;
+}
+
+void Kaleidoscope::setProjection() {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // A window can be sized down to no height at all; the aspect ratio must stay finite.
+    const double aspectHeight = height > 0 ? height : 1;
+    gluPerspective(90.0, static_cast<double>(width) / aspectHeight, 1.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+}

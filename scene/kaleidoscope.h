@@ -56,4 +56,9 @@ public:
     std::int32_t sleepMs = 41;
     bool mirrorsOff = false;
     bool glowOff = false;
+
+private:
+    void setProjection();
+    void setUpGlow();
+    bool glowActive() const;
 };

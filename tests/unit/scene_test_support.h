@@ -18,9 +18,10 @@ inline void setClockMs(std::int64_t ms) {
 }
 
 class SceneTest : public testing::Test {
-protected:
+public:
     static constexpr int kWindowSize = 256;
 
+protected:
     void SetUp() override {
         resetPlatformForTesting();
         resetSceneState();

@@ -1,0 +1,64 @@
+// Choosing a wedge configuration, at once or with a two-second glide of the wedge angle, and the
+// wedge each frame draws while a glide runs.
+#include "common/random.h"
+#include "common/smoothstep.h"
+#include "scene/kaleidoscope.h"
+#include "scene/scene_state.h"
+
+namespace {
+
+constexpr float kGlideSeconds = 2.0f;
+
+float glideAngle(float x) {
+    return wedgeTransition.startAngle +
+           smoothstep(x) * (wedgeTransition.targetAngle - wedgeTransition.startAngle);
+}
+
+}  // namespace
+
+void Kaleidoscope::selectWedge(std::int32_t index, bool animate) {
+    const MirrorWedge* previous = currentWedge;
+    std::int32_t k = index % kWedgeConfigurations;
+    // Stepping left from the first configuration must wrap to the last, not index before the array.
+    if (k < 0) {
+        k += kWedgeConfigurations;
+    }
+    currentWedgeIndex = k;
+    currentWedge = &wedges[k];
+    if (!animate) {
+        return;
+    }
+
+    if (wedgeTransition.inProgress) {
+        // Start the new glide from the angle the frames are showing now.
+        float x = (sceneTime - wedgeTransition.startTime) / wedgeTransition.duration;
+        if (x > 1.0f) {
+            x = 1.0f;
+        }
+        wedgeTransition.startAngle = glideAngle(x);
+    } else {
+        wedgeTransition.startAngle = previous != nullptr ? previous->angle : currentWedge->angle;
+        wedgeTransition.inProgress = true;
+    }
+    wedgeTransition.startTime = sceneTime;
+    wedgeTransition.duration = kGlideSeconds;
+    wedgeTransition.targetAngle = currentWedge->angle;
+}
+
+void Kaleidoscope::selectRandomWedge(bool animate) {
+    selectWedge(static_cast<std::int32_t>(unitRandom() * kWedgeConfigurations), animate);
+}
+
+const MirrorWedge& Kaleidoscope::wedgeForFrame() {
+    if (!wedgeTransition.inProgress) {
+        return *currentWedge;
+    }
+    float x = (sceneTime - wedgeTransition.startTime) / wedgeTransition.duration;
+    if (x >= 1.0f) {
+        // This last frame of the glide still draws the transition wedge, at the target angle.
+        wedgeTransition.inProgress = false;
+        x = 1.0f;
+    }
+    transitionWedge.build(glideAngle(x));
+    return transitionWedge;
+}
