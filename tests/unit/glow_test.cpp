@@ -1,5 +1,7 @@
 // The glow on real pixels: the small copy that feeds it, the layers laid over the picture, and the
 // windows too small to have one.
+#include "scene/glow.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "common/gl.h"
 #include "discs/disc_field.h"
-#include "scene/glow.h"
 #include "scene/kaleidoscope.h"
 #include "scene_test_support.h"
 
@@ -109,10 +110,11 @@ TEST_F(GlowTest, CaptureFillsTheTextureAndWipesTheWholeBuffer) {
     EXPECT_EQ(viewport[3], kWindowSize);
     // Nothing of the small copy is left on screen, in the corner or elsewhere.
     const Pixels rgb = gl->readRgb();
-    const std::size_t notCleared = std::count_if(rgb.begin(), rgb.end(), [&, i = std::size_t{0}](std::uint8_t v) mutable {
-        const std::uint8_t expected[3] = {51, 77, 102};
-        return std::abs(v - expected[i++ % 3]) > 1;
-    });
+    const std::size_t notCleared =
+        std::count_if(rgb.begin(), rgb.end(), [&, i = std::size_t{0}](std::uint8_t v) mutable {
+            const std::uint8_t expected[3] = {51, 77, 102};
+            return std::abs(v - expected[i++ % 3]) > 1;
+        });
     EXPECT_EQ(notCleared, 0u);
     std::vector<GLfloat> depth(kWindowSize * kWindowSize);
     glReadPixels(0, 0, kWindowSize, kWindowSize, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
@@ -199,11 +201,11 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
         const int x = static_cast<int>(fx * kWindowSize), y = static_cast<int>(fy * kWindowSize);
         return static_cast<int>(rgb[(y * kWindowSize + x) * 3 + 1]);
     };
-    EXPECT_NEAR(at(0.1, 0.9), 124, 4);   // top left
+    EXPECT_NEAR(at(0.1, 0.9), 124, 4);  // top left
     EXPECT_NEAR(at(0.3, 0.7), 124, 4);
-    EXPECT_LE(at(0.9, 0.9), 1);          // top right
-    EXPECT_LE(at(0.1, 0.1), 1);          // bottom left
-    EXPECT_LE(at(0.7, 0.3), 1);          // bottom right
+    EXPECT_LE(at(0.9, 0.9), 1);  // top right
+    EXPECT_LE(at(0.1, 0.1), 1);  // bottom left
+    EXPECT_LE(at(0.7, 0.3), 1);  // bottom right
     if (HasFailure()) {
         keepEvidence(rgb, "glow_layers");
     }

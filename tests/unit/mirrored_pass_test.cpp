@@ -98,8 +98,8 @@ protected:
         const double r = degrees * M_PI / 180.0;
         for (int i = 0; i < kDiscCount; ++i) {
             Disc& disc = scene->discField->discs[i];
-            disc.position = {static_cast<float>(radius * std::cos(r)), static_cast<float>(radius * std::sin(r)),
-                             0.0f};
+            disc.position = {static_cast<float>(radius * std::cos(r)),
+                             static_cast<float>(radius * std::sin(r)), 0.0f};
             disc.size = 0.1f;
             disc.angle = 0.0f;
             disc.boxFlag = 0;
@@ -154,10 +154,13 @@ TEST_F(MirroredPass, TwelveWedgesDrawSixPlainAndSixMirroredCopiesAtSixtyDegreeSt
     const auto counts = copiesByPlace(polygons, places);
     EXPECT_EQ(polygons.size(), 12 * perCopy);
     for (std::size_t k = 0; k < places.size(); k += 2) {
-        EXPECT_EQ((counts.count({static_cast<int>(k), true}) ? counts.at({static_cast<int>(k), true}) : 0), perCopy)
-            << "plain copy at rotation " << k / 2 * 60;
-        EXPECT_EQ((counts.count({static_cast<int>(k + 1), false}) ? counts.at({static_cast<int>(k + 1), false}) : 0),
+        EXPECT_EQ((counts.count({static_cast<int>(k), true}) ? counts.at({static_cast<int>(k), true}) : 0),
                   perCopy)
+            << "plain copy at rotation " << k / 2 * 60;
+        EXPECT_EQ(
+            (counts.count({static_cast<int>(k + 1), false}) ? counts.at({static_cast<int>(k + 1), false})
+                                                            : 0),
+            perCopy)
             << "mirrored copy at rotation " << k / 2 * 60;
     }
 }
