@@ -1,7 +1,11 @@
-// Writes the picture on screen as an 8-bit RGB PNG with its title, author and description.
+// Writes the picture on screen as an 8-bit RGB PNG with its title, author and description,
+// in the current directory, never over an existing file.
 #pragma once
 
 #include <cstdint>
 
-// Running snapshot number of this process; the next file takes snapshotCounter + 1.
+// Running snapshot number of this process; each attempt first moves it on by one.
 extern std::int32_t snapshotCounter;
+
+// How many taken names a snapshot skips before it gives up.
+constexpr int kSnapshotNameAttempts = 10000;
