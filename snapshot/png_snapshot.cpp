@@ -117,13 +117,15 @@ void Kaleidoscope::saveSnapshot() {
     if (job.pixels == nullptr) {
         return;
     }
-    // What the back buffer holds after a swap is undefined; the front buffer is what is on screen.
-    GLint readBuffer = GL_BACK;
-    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-    glReadBuffer(GL_FRONT);
+    // What the back buffer holds after a swap is undefined, and the front buffer cannot be read
+    // back everywhere (composited desktops, some drivers give black), so the picture on screen is
+    // drawn once more, a moment later, and read before anything shows it.
+    renderFrame();
+    GLint drawBuffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    glReadBuffer(static_cast<GLenum>(drawBuffer));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, job.pixels);
-    glReadBuffer(static_cast<GLenum>(readBuffer));
 
     job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (job.png != nullptr) {

@@ -38,6 +38,7 @@ start_xvfb() {
     local size=$1
     shift
     local fifo="$WORK_DIR/displayfd"
+    rm -f "$fifo"
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
     XVFB_PID=$!

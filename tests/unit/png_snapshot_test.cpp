@@ -95,27 +95,6 @@ protected:
         resetPlatformForTesting();
     }
 
-    // A frame whose every byte is random, so that nothing compresses it.
-    void drawNoise() {
-        std::vector<unsigned char> noise(static_cast<std::size_t>(kWidth) * kHeight * 3);
-        std::uint32_t state = 12345;
-        for (unsigned char& byte : noise) {
-            state = state * 1103515245u + 12345u;
-            byte = static_cast<unsigned char>(state >> 24);
-        }
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_BLEND);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glRasterPos2f(-1.0f, -1.0f);
-        glDrawPixels(kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, noise.data());
-        glFinish();
-    }
-
     std::vector<std::string> filesHere() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(directory)) {
@@ -132,6 +111,7 @@ protected:
 };
 
 TEST_F(Snapshot, WritesThePictureTopRowFirstWithExactlyItsChunks) {
+    // With the clock standing still, the frame drawn for the snapshot is this one again.
     scene->renderFrame();
     glFinish();
     const std::vector<std::uint8_t> frame = gl->readRgb();
@@ -206,17 +186,17 @@ TEST_F(Snapshot, AFileThatCannotBeCreatedLeavesNothingButUsesItsNumber) {
 }
 
 TEST_F(Snapshot, AWriteThatFailsPartWayLeavesNoPartialFile) {
-    drawNoise();
     scene->saveSnapshot();
-    ASSERT_GT(fs::file_size(kFirstName), 40000u) << "the noise does not compress";
+    const auto wholeSize = fs::file_size(kFirstName);
+    ASSERT_GT(wholeSize, 2000u) << "the picture is not blank";
     fs::remove(kFirstName);
 
-    // The file may grow to 4 KiB, far less than the picture; writes past that fail.
+    // The file may grow to half its size; writes past that fail as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
     rlimit limit = previous;
-    limit.rlim_cur = 4096;
+    limit.rlim_cur = wholeSize / 2;
     setrlimit(RLIMIT_FSIZE, &limit);
     scene->saveSnapshot();
     setrlimit(RLIMIT_FSIZE, &previous);
