@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -236,5 +237,37 @@ TEST(GlowWindowSize, WindowsSmallerThanTheCopyGoWithoutGlow) {
         const std::vector<GLubyte> texels = glowLuminance();
         EXPECT_EQ(std::any_of(texels.begin(), texels.end(), [](GLubyte t) { return t != 0; }), c.glow);
     }
+    resetSceneState();
+}
+
+TEST(GlowCapability, AContextLackingOneOfTheNamesHasNoGlowAndTheToggleChangesNothing) {
+    resetPlatformForTesting();
+    resetSceneState();
+    useManualPerformanceCounter(1000, 0);
+    glowTexture = 5;  // a name left over from an earlier window
+    // Mesa then advertises only extensions from before 1998: the compiled vertex arrays of 1996 but
+    // not the multitexture of 1998.
+    setenv("MESA_EXTENSION_MAX_YEAR", "1997", 1);
+    HeadlessGl gl(SceneTest::kWindowSize, SceneTest::kWindowSize);
+    ASSERT_TRUE(gl.ready());
+    // Mesa reads the variable when it first builds the context's extension string.
+    const std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    unsetenv("MESA_EXTENSION_MAX_YEAR");
+    if (extensions.find("GL_EXT_compiled_vertex_array") == std::string::npos ||
+        extensions.find("GL_ARB_multitexture") != std::string::npos) {
+        GTEST_SKIP() << "this Mesa does not limit its extensions by year";
+    }
+
+    Kaleidoscope scene(SceneTest::kWindowSize, SceneTest::kWindowSize);
+    EXPECT_FALSE(glowSupported);
+    EXPECT_EQ(glowTexture, 0u);
+    setClockMs(3000);
+    scene.renderFrame();
+    const Pixels withGlow = gl.readRgb();
+    scene.toggleGlow();
+    scene.renderFrame();
+    EXPECT_EQ(gl.readRgb(), withGlow);
+    // Without the overlay the depth test stays off as the disc layer leaves it.
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     resetSceneState();
 }
