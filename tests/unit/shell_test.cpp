@@ -284,9 +284,10 @@ TEST_F(EntryPoint, TogglesRebuildTheWindowAndQuitEndsTheRunCleanly) {
     SDL_Event toggle = keyEvent(SDLK_F1);
     SDL_Event toggleBack = keyEvent(SDLK_F1);
     SDL_Event close = quitEvent();
-    SDL_AddTimer(300, pushLater, &toggle);
-    SDL_AddTimer(700, pushLater, &toggleBack);
-    SDL_AddTimer(1100, pushLater, &close);
+    // A second apart, so that each pass draws frames even on a slow sanitizer build.
+    SDL_AddTimer(600, pushLater, &toggle);
+    SDL_AddTimer(1600, pushLater, &toggleBack);
+    SDL_AddTimer(2600, pushLater, &close);
     char commandLine[] = "ignored";
     EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, 0), 0);
     EXPECT_EQ(fullScreenMode, 1) << "two toggles";
