@@ -123,7 +123,9 @@ void GlWindow::requestQuit() {
     running = false;
 }
 
-void GlWindow::requestModeToggle() { PostMessageA(window, kModeToggleMessage, 0, 0); }
+void GlWindow::requestModeToggle() {
+    PostMessageA(window, kModeToggleMessage, 0, 0);
+}
 
 void resizeScene(std::int32_t width, std::int32_t height) {
     if (sceneHolder != nullptr && *sceneHolder != nullptr) {

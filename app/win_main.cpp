@@ -12,7 +12,9 @@ constexpr UINT kErrorBox = MB_OK | MB_ICONEXCLAMATION;
 // The system colour COLOR_INACTIVEBORDER (11), given as colour index + 1.
 constexpr std::uintptr_t kBackgroundBrush = 12;
 
-void showError(const char* text) { MessageBoxA(nullptr, text, "Error", kErrorBox); }
+void showError(const char* text) {
+    MessageBoxA(nullptr, text, "Error", kErrorBox);
+}
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 // Test entry: SDL's offscreen driver gives every test a real Mesa GL context without a display,
 // and message boxes are recorded instead of shown.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -18,8 +17,9 @@ void keepGlDriverLoaded() {
     for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libEGL.so.1", "libGL.so.1"}) {
         dlopen(library, RTLD_LAZY | RTLD_NODELETE);
     }
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
-                             "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+    for (const char* path :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+          "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
         if (dlopen(path, RTLD_LAZY | RTLD_NODELETE) != nullptr) {
             return;
         }

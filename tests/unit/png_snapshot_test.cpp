@@ -1,5 +1,7 @@
 // Snapshots on a real scene: the file's name, chunks and picture, the running number, names that
 // are taken, and writes that fail.
+#include "snapshot/png_snapshot.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/resource.h>
@@ -20,7 +22,6 @@
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"
 #include "scene/scene_state.h"
-#include "snapshot/png_snapshot.h"
 #include "support/headless_gl.h"
 
 namespace fs = std::filesystem;
@@ -63,8 +64,8 @@ std::vector<Chunk> chunksOf(const std::string& file) {
 std::string inflateText(const std::string& compressed) {
     std::string out(1024, '\0');
     uLongf size = out.size();
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(compressed.data()),
-                   compressed.size()) != Z_OK) {
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                   reinterpret_cast<const Bytef*>(compressed.data()), compressed.size()) != Z_OK) {
         return "<not deflate>";
     }
     out.resize(size);

@@ -1,7 +1,7 @@
 // The project's generator must match the Windows runtime's, value for value.
-#include <gtest/gtest.h>
-
 #include "common/random.h"
+
+#include <gtest/gtest.h>
 
 TEST(Random, ReproducesTheWindowsRuntimeSequence) {
     seedRandom(1);

@@ -1,8 +1,7 @@
 // The shell: window creation and its unwinding, the window procedure's routing, the message loop
 // and the outer loop of WinMain, all through the real platform layer and a real GL context.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -179,19 +178,24 @@ TEST_P(QuitMessages, EndTheLoopAndTheProgram) {
     EXPECT_EQ(liveWindowCount(), 1) << "the pass, not the window procedure, destroys the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, QuitMessages,
-    testing::Values(QuitCase{"Escape", WM_KEYDOWN, VK_ESCAPE, 1}, QuitCase{"Close", WM_CLOSE, 0, 0},
-                    QuitCase{"AltF4", WM_SYSKEYDOWN, 0x73, LPARAM{1} << 29},
-                    QuitCase{"SystemMenuClose", WM_SYSCOMMAND, SC_CLOSE, 0}),
-    [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, QuitMessages,
+                         testing::Values(QuitCase{"Escape", WM_KEYDOWN, VK_ESCAPE, 1},
+                                         QuitCase{"Close", WM_CLOSE, 0, 0},
+                                         QuitCase{"AltF4", WM_SYSKEYDOWN, 0x73, LPARAM{1} << 29},
+                                         QuitCase{"SystemMenuClose", WM_SYSCOMMAND, SC_CLOSE, 0}),
+                         [](const testing::TestParamInfo<QuitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Shell, IgnoredMessagesChangeNothing) {
     createWithScene(1);
     const QuitCase ignored[] = {
-        {"ScreenSaver", WM_SYSCOMMAND, SC_SCREENSAVE, 0}, {"MonitorPower", WM_SYSCOMMAND, SC_MONITORPOWER, 2},
-        {"KeyUpEscape", WM_KEYUP, VK_ESCAPE, 0},          {"WideKeyCode", WM_KEYDOWN, 0x100 + VK_ESCAPE, 0},
-        {"SystemF1", WM_SYSKEYDOWN, VK_F1, 0},            {"OddSize", WM_SIZE, 3, MAKELPARAM(10, 10)},
+        {"ScreenSaver", WM_SYSCOMMAND, SC_SCREENSAVE, 0},
+        {"MonitorPower", WM_SYSCOMMAND, SC_MONITORPOWER, 2},
+        {"KeyUpEscape", WM_KEYUP, VK_ESCAPE, 0},
+        {"WideKeyCode", WM_KEYDOWN, 0x100 + VK_ESCAPE, 0},
+        {"SystemF1", WM_SYSKEYDOWN, VK_F1, 0},
+        {"OddSize", WM_SIZE, 3, MAKELPARAM(10, 10)},
     };
     for (const QuitCase& message : ignored) {
         EXPECT_EQ(SendMessageA(glWindow.window, message.message, message.wParam, message.lParam), 0)

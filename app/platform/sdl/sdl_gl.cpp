@@ -175,6 +175,10 @@ BOOL SwapBuffers(HDC deviceContext) {
     return TRUE;
 }
 
-int swapBuffersCount() { return swaps; }
+int swapBuffersCount() {
+    return swaps;
+}
 
-int liveGlContextCount() { return static_cast<int>(contexts.size()); }
+int liveGlContextCount() {
+    return static_cast<int>(contexts.size());
+}

@@ -67,7 +67,8 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         window->clientWidth = event.data1;
         window->clientHeight = event.data2;
         post(window, WM_SIZE,
-             (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED : SIZE_RESTORED,
+             (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED
+                                                                                 : SIZE_RESTORED,
              MAKELPARAM(event.data1, event.data2));
         break;
     default:
@@ -120,13 +121,18 @@ bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 namespace sdlplatform {
 
 void discardMessagesFor(HWND window) {
-    queue.erase(std::remove_if(queue.begin(), queue.end(), [window](const MSG& msg) { return msg.hwnd == window; }),
-                queue.end());
+    queue.erase(
+        std::remove_if(queue.begin(), queue.end(), [window](const MSG& msg) { return msg.hwnd == window; }),
+        queue.end());
 }
 
-void discardAllMessages() { queue.clear(); }
+void discardAllMessages() {
+    queue.clear();
+}
 
-void resetMessagesForTesting() { queue.clear(); }
+void resetMessagesForTesting() {
+    queue.clear();
+}
 
 }  // namespace sdlplatform
 
@@ -185,4 +191,6 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return sdlplatform::sendToWindow(window, message, wParam, lParam);
 }
 
-std::size_t queuedMessageCount() { return queue.size(); }
+std::size_t queuedMessageCount() {
+    return queue.size();
+}

@@ -1,8 +1,9 @@
 // Resources by name: the RCDATA blobs compiled into the executable.
+#include "app/platform/sdl/sdl_resources.h"
+
 #include <strings.h>
 
 #include "app/platform/sdl/sdl_internal.h"
-#include "app/platform/sdl/sdl_resources.h"
 
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     if (module != nullptr && module != GetModuleHandleA(nullptr)) {

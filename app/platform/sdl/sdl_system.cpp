@@ -66,7 +66,9 @@ bool ensureVideo() {
     return true;
 }
 
-bool videoStarted() { return videoRunning; }
+bool videoStarted() {
+    return videoRunning;
+}
 
 bool consumeFault(PlatformCall call) {
     auto found = pendingFaults.find(call);
@@ -101,14 +103,17 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     return TRUE;
 }
 
-void Sleep(DWORD milliseconds) { SDL_Delay(milliseconds); }
+void Sleep(DWORD milliseconds) {
+    SDL_Delay(milliseconds);
+}
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     if (capturingBoxes) {
         boxes.emplace_back(text);
         return 1;
     }
-    const Uint32 kind = (type & MB_ICONEXCLAMATION) != 0 ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    const Uint32 kind =
+        (type & MB_ICONEXCLAMATION) != 0 ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     if (SDL_ShowSimpleMessageBox(kind, caption, text, nullptr) != 0) {
         // No display to show it on: the terminal is the only place left.
         std::fprintf(stderr, "%s: %s\n", caption, text);
@@ -116,11 +121,15 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     return 1;  // IDOK
 }
 
-HMODULE GetModuleHandleA(LPCSTR moduleName) { return moduleName == nullptr ? &thisModule : nullptr; }
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    return moduleName == nullptr ? &thisModule : nullptr;
+}
 
 // ---- Test seams --------------------------------------------------------------------------
 
-void failNextPlatformCall(PlatformCall call) { pendingFaults.insert(call); }
+void failNextPlatformCall(PlatformCall call) {
+    pendingFaults.insert(call);
+}
 
 void useManualPerformanceCounter(std::int64_t frequency, std::int64_t start) {
     manualCounter = true;
@@ -128,15 +137,25 @@ void useManualPerformanceCounter(std::int64_t frequency, std::int64_t start) {
     manualValue = start;
 }
 
-void setManualPerformanceCounter(std::int64_t value) { manualValue = value; }
+void setManualPerformanceCounter(std::int64_t value) {
+    manualValue = value;
+}
 
-void advanceManualPerformanceCounter(std::int64_t counts) { manualValue += counts; }
+void advanceManualPerformanceCounter(std::int64_t counts) {
+    manualValue += counts;
+}
 
-void useRealPerformanceCounter() { manualCounter = false; }
+void useRealPerformanceCounter() {
+    manualCounter = false;
+}
 
-void captureMessageBoxes(bool capture) { capturingBoxes = capture; }
+void captureMessageBoxes(bool capture) {
+    capturingBoxes = capture;
+}
 
-const std::vector<std::string>& capturedMessageBoxes() { return boxes; }
+const std::vector<std::string>& capturedMessageBoxes() {
+    return boxes;
+}
 
 void resetPlatformForTesting() {
     pendingFaults.clear();

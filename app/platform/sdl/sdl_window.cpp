@@ -75,9 +75,9 @@ bool realiseWindow(PlatformWindow* window) {
     if ((window->exStyle & WS_EX_TOPMOST) != 0) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
-    SDL_Window* created = SDL_CreateWindow(window->title.c_str(), window->x, window->y,
-                                           std::max(window->clientWidth, 1),
-                                           std::max(window->clientHeight, 1), flags);
+    SDL_Window* created =
+        SDL_CreateWindow(window->title.c_str(), window->x, window->y, std::max(window->clientWidth, 1),
+                         std::max(window->clientHeight, 1), flags);
     if (created == nullptr) {
         return false;
     }
@@ -96,9 +96,13 @@ PlatformWindow* windowFromSdlId(Uint32 id) {
     return nullptr;
 }
 
-PlatformWindow* newestWindow() { return windows.empty() ? nullptr : windows.back().get(); }
+PlatformWindow* newestWindow() {
+    return windows.empty() ? nullptr : windows.back().get();
+}
 
-bool isLiveWindow(HWND window) { return findWindow(window) != nullptr; }
+bool isLiveWindow(HWND window) {
+    return findWindow(window) != nullptr;
+}
 
 LRESULT sendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     PlatformWindow* target = findWindow(window);
@@ -131,8 +135,8 @@ WORD RegisterClassExA(const WNDCLASSEXA* windowClass) {
         windowClass->lpfnWndProc == nullptr) {
         return 0;
     }
-    auto [entry, inserted] = windowClasses.emplace(
-        windowClass->lpszClassName, WindowClass{windowClass->lpfnWndProc, windowClass->style});
+    auto [entry, inserted] = windowClasses.emplace(windowClass->lpszClassName,
+                                                   WindowClass{windowClass->lpfnWndProc, windowClass->style});
     if (!inserted) {
         return 0;
     }
@@ -152,7 +156,9 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR cursorName) {
     return cursorName == IDC_ARROW ? kArrow : nullptr;
 }
 
-HWND GetDesktopWindow() { return &desktopWindow; }
+HWND GetDesktopWindow() {
+    return &desktopWindow;
+}
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
     if (rect == nullptr) {
@@ -195,9 +201,8 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
     return rect != nullptr ? TRUE : FALSE;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND, HMENU menu, HINSTANCE instance,
-                     LPVOID createParam) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU menu, HINSTANCE instance, LPVOID createParam) {
     if (className == nullptr) {
         return nullptr;
     }
@@ -224,9 +229,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     updateScreenSaver();
     sdlplatform::applyCursorVisibility();
 
-    CREATESTRUCTA creation{createParam, instance,    menu,       nullptr,    height, width,
-                           y,           x,           static_cast<LONG>(style), windowName,
-                           className,   exStyle};
+    CREATESTRUCTA creation{
+        createParam, instance,  menu,   nullptr, height, width, y, x, static_cast<LONG>(style),
+        windowName,  className, exStyle};
     if (sdlplatform::sendToWindow(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {
         DestroyWindow(window);
         return nullptr;
@@ -317,10 +322,18 @@ LONG ChangeDisplaySettingsA(void*, DWORD) {
     return DISP_CHANGE_SUCCESSFUL;
 }
 
-int liveWindowCount() { return static_cast<int>(windows.size()); }
+int liveWindowCount() {
+    return static_cast<int>(windows.size());
+}
 
-int registeredClassCount() { return static_cast<int>(windowClasses.size()); }
+int registeredClassCount() {
+    return static_cast<int>(windowClasses.size());
+}
 
-int cursorDisplayCount() { return cursorCounter; }
+int cursorDisplayCount() {
+    return cursorCounter;
+}
 
-bool screenSaverInhibited() { return sdlplatform::videoStarted() && SDL_IsScreenSaverEnabled() == SDL_FALSE; }
+bool screenSaverInhibited() {
+    return sdlplatform::videoStarted() && SDL_IsScreenSaverEnabled() == SDL_FALSE;
+}
