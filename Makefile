@@ -11,7 +11,7 @@ WINDOWS_TEST := $(if $(filter true,$(CI))$(shell command -v x86_64-w64-mingw32-g
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test build build-asan deps test-deps unit masks fuzz clean
+.PHONY: run test build build-asan deps test-deps unit masks fuzz bench clean
 
 run: deps build
 	./$(BUILD_DIR)/prismhollow
@@ -37,6 +37,15 @@ build:
 build-asan:
 	cmake -S . -B $(ASAN_DIR) -DPRISM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# The benchmark (bench/README.md): frame costs at three sizes against a reference loop, the
+# program's share of a frame's instructions, allocations, snapshots, start-up, and a paced run under
+# Xvfb. Takes a few minutes; nothing else builds or runs it.
+bench: test-deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) --target prismhollow prism_bench -j $(JOBS)
+	./$(BUILD_DIR)/bench/prism_bench
+	bench/paced_run.sh $(BUILD_DIR)
 
 # Redraws the two mask pictures into assets/; the program embeds the committed copies.
 masks: deps

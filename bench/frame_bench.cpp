@@ -1,0 +1,206 @@
+// The frame measurements. glFinish closes every timed span, so each figure includes the GL work
+// the span queued, not only the time to queue it.
+#include "frame_bench.h"
+
+#include <time.h>
+
+#include <chrono>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "common/gl.h"
+#include "reference_frame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+Clock::time_point finished() {
+    glFinish();
+    return Clock::now();
+}
+
+struct SplitTimes {
+    double clear = 0.0;
+    double update = 0.0;
+    double glowCapture = 0.0;
+    double figure = 0.0;
+    double glowOverlay = 0.0;
+};
+
+// The frame's steps in the frame's own order, through the scene's public operations, with a
+// clock reading between them. The calls the frame makes are recorded, outside the timed spans.
+SplitTimes splitFrame(SceneRig& rig, FrameCalls* calls) {
+    Kaleidoscope& scene = rig.scene();
+    SplitTimes times;
+    const Clock::time_point start = finished();
+    scene.mirrored = !scene.mirrorsOff;
+    glDrawBuffer(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    const Clock::time_point cleared = finished();
+    scene.updateClock();
+    scene.discField->update();
+    const MirrorWedge& wedge = scene.wedgeForFrame();
+    const Clock::time_point updated = Clock::now();
+    const bool glow = rig.glowActive();
+    recordFrameCalls(scene, wedge, glow, calls);
+    const Clock::time_point recorded = Clock::now();
+    if (glow) {
+        scene.captureGlow(wedge);
+    }
+    const Clock::time_point captured = finished();
+    scene.drawFigure(wedge, true);
+    const Clock::time_point drawn = finished();
+    if (glow) {
+        scene.drawGlow(kGlowLayers, kGlowStep);
+    }
+    glFlush();
+    const Clock::time_point overlaid = finished();
+    times.clear = msSince(start, cleared);
+    times.update = msSince(cleared, updated);
+    times.glowCapture = msSince(recorded, captured);
+    times.figure = msSince(captured, drawn);
+    times.glowOverlay = msSince(drawn, overlaid);
+    return times;
+}
+
+// CPU time of the whole process, the driver's rasteriser threads included. Other processes on
+// the machine lengthen the wall-clock time of a frame but not this.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct FrameTime {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+FrameTime wholeFrame(Kaleidoscope& scene, AllocationCounts* allocations) {
+    const Clock::time_point start = finished();
+    const double cpuStart = processCpuMs();
+    const AllocationCounts before = allocationCounts();
+    scene.renderFrame();
+    const AllocationCounts after = allocationCounts();
+    const Clock::time_point end = finished();
+    allocations->program += after.program - before.program;
+    allocations->total += after.total - before.total;
+    return {msSince(start, end), processCpuMs() - cpuStart};
+}
+
+FrameTime referenceFrame(const FrameCalls& calls) {
+    const Clock::time_point start = finished();
+    const double cpuStart = processCpuMs();
+    emitFrameCalls(calls);
+    const Clock::time_point end = finished();
+    return {msSince(start, end), processCpuMs() - cpuStart};
+}
+
+std::int64_t differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) {
+        return static_cast<std::int64_t>(a.size() / 3);
+    }
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i + 2 < a.size(); i += 3) {
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudget& budget) {
+    VariantResult result;
+    result.variant = variant;
+    result.width = rig.width();
+    result.height = rig.height();
+    Kaleidoscope& scene = rig.scene();
+    result.wedgeCount = scene.wedges[variant.wedgeIndex].wedgeCount;
+
+    // Warm-up: the driver compiles its shaders for each new combination of state on first use.
+    rig.restart(variant);
+    AllocationCounts ignored;
+    for (int i = 0; i < budget.warmUpFrames; ++i) {
+        rig.nextFrame();
+        wholeFrame(scene, &ignored);
+    }
+
+    // The split run, which also records each frame's calls for the reference.
+    std::vector<FrameCalls> calls(static_cast<std::size_t>(budget.maxFrames));
+    std::vector<double> clear, update, capture, figure, overlay, parts;
+    rig.restart(variant);
+    const Clock::time_point runStart = Clock::now();
+    int frames = 0;
+    while (frames < budget.maxFrames &&
+           (frames < budget.minFrames || msSince(runStart, Clock::now()) < budget.seconds * 1000.0)) {
+        rig.nextFrame();
+        const SplitTimes t = splitFrame(rig, &calls[static_cast<std::size_t>(frames)]);
+        clear.push_back(t.clear);
+        update.push_back(t.update);
+        capture.push_back(t.glowCapture);
+        figure.push_back(t.figure);
+        overlay.push_back(t.glowOverlay);
+        parts.push_back(t.clear + t.update + t.glowCapture + t.figure + t.glowOverlay);
+        ++frames;
+    }
+    const std::vector<std::uint8_t> splitPixels = rig.gl().readRgb();
+    result.frames = frames;
+    result.clear = summarize(clear);
+    result.update = summarize(update);
+    result.glowCapture = summarize(capture);
+    result.figure = summarize(figure);
+    result.glowOverlay = summarize(overlay);
+    result.partsTotal = summarize(parts);
+
+    // The paired run: each frame drawn by the program and by the reference, taking turns at going
+    // first so that neither gains from the other's warm caches or suffers a shift in load.
+    std::vector<double> whole, reference, ratio, wholeCpu, referenceCpu, ratioCpu;
+    AllocationCounts allocations;
+    rig.restart(variant);
+    for (int i = 0; i < frames; ++i) {
+        rig.nextFrame();
+        const FrameCalls& frameCalls = calls[static_cast<std::size_t>(i)];
+        const bool last = i == frames - 1;
+        FrameTime program;
+        FrameTime emitted;
+        if (i % 2 == 0 || last) {
+            program = wholeFrame(scene, &allocations);
+            if (last) {
+                const std::vector<std::uint8_t> programPixels = rig.gl().readRgb();
+                result.splitDifferences = differingPixels(splitPixels, programPixels);
+                emitted = referenceFrame(frameCalls);
+                result.referenceDifferences = differingPixels(programPixels, rig.gl().readRgb());
+            } else {
+                emitted = referenceFrame(frameCalls);
+            }
+        } else {
+            emitted = referenceFrame(frameCalls);
+            program = wholeFrame(scene, &allocations);
+        }
+        whole.push_back(program.wall);
+        reference.push_back(emitted.wall);
+        ratio.push_back(program.wall / emitted.wall);
+        wholeCpu.push_back(program.cpu);
+        referenceCpu.push_back(emitted.cpu);
+        ratioCpu.push_back(program.cpu / emitted.cpu);
+    }
+    result.frame = summarize(whole);
+    result.reference = summarize(reference);
+    result.ratio = summarize(ratio);
+    result.frameCpu = summarize(wholeCpu);
+    result.referenceCpu = summarize(referenceCpu);
+    result.ratioCpu = summarize(ratioCpu);
+    result.programAllocations = static_cast<double>(allocations.program) / frames;
+    result.totalAllocations = static_cast<double>(allocations.total) / frames;
+    result.heldBackWedgeChanges = rig.heldBackWedgeChanges();
+    return result;
+}

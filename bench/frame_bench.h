@@ -1,0 +1,50 @@
+// Measures one configuration at one size: the frame split into its parts, the whole frame as the
+// program draws it, and the same calls from the reference loop, frame by frame in pairs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "scene_rig.h"
+#include "stats.h"
+
+struct FrameBudget {
+    int warmUpFrames = 2;
+    int minFrames = 7;
+    int maxFrames = 30;
+    // The split run stops adding frames after this long (once it has minFrames).
+    double seconds = 2.5;
+};
+
+struct VariantResult {
+    Variant variant;
+    int width = 0;
+    int height = 0;
+    int wedgeCount = 0;
+    int frames = 0;
+    // Milliseconds per frame.
+    Summary clear;
+    Summary update;
+    Summary glowCapture;
+    Summary figure;
+    Summary glowOverlay;
+    Summary partsTotal;
+    Summary frame;
+    Summary reference;
+    // Per-pair ratio of the program's frame to the reference's.
+    Summary ratio;
+    // The same in CPU milliseconds of the whole process, which other processes do not lengthen.
+    Summary frameCpu;
+    Summary referenceCpu;
+    Summary ratioCpu;
+    // Pixel comparisons of the last frame: the split parts against the whole frame, and the
+    // reference against the program. Differing pixels; 0 means identical.
+    std::int64_t splitDifferences = -1;
+    std::int64_t referenceDifferences = -1;
+    // Heap allocations per frame of the program's whole frames.
+    double programAllocations = 0.0;
+    double totalAllocations = 0.0;
+    int heldBackWedgeChanges = 0;
+};
+
+VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudget& budget);

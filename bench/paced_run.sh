@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the real program full screen on a small private Xvfb screen, paced as it paces itself, and
+# reports the frame rate it samples itself and the CPU it uses.
+# usage: bench/paced_run.sh BUILD_DIR [SECONDS] [SCREEN]   (defaults: 20 s, 320x240)
+set -euo pipefail
+
+BUILD_DIR=${1:?usage: $0 BUILD_DIR [SECONDS] [SCREEN]}
+RUN_SECONDS=${2:-20}
+SCREEN=${3:-320x240}
+PROGRAM=$(realpath "$BUILD_DIR/prismhollow")
+BENCH=$(realpath "$BUILD_DIR/bench/prism_bench")
+HERE=$(dirname "$(realpath "$0")")
+WORK_DIR=$(mktemp -d)
+XVFB_PID=""
+
+cleanup() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK_DIR"
+}
+trap cleanup EXIT
+
+# The scene is found through the shell's sceneHolder; its fields by the offsets this build uses.
+SCENE_HOLDER=$(nm "$PROGRAM" | awk '$3 == "sceneHolder" { print $1 }')
+if [ -z "$SCENE_HOLDER" ]; then
+    echo "paced run: $PROGRAM has no symbol sceneHolder (stripped?)" >&2
+    exit 1
+fi
+LAYOUT=$("$BENCH" --layout)
+
+fifo="$WORK_DIR/displayfd"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 "${SCREEN}x24" -nolisten tcp 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
+XVFB_PID=$!
+read -r -t 20 number <"$fifo" || {
+    echo "paced run: Xvfb did not start: $(cat "$WORK_DIR/xvfb.log")" >&2
+    exit 1
+}
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+python3 "$HERE/paced_monitor.py" --program "$PROGRAM" --workdir "$WORK_DIR" --scene-holder "$SCENE_HOLDER" \
+    --layout "$LAYOUT" --xvfb-pid "$XVFB_PID" --seconds "$RUN_SECONDS"

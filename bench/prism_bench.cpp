@@ -1,0 +1,214 @@
+// Prismhollow's benchmark: where each frame's time goes at three screen sizes, the program's frame
+// against a reference loop that makes the same GL calls and nothing else, the program's share of a
+// frame's instructions, heap allocations per frame, snapshots, start-up and the F1 rebuild.
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "alloc_counter.h"
+#include "app/platform/platform_testing.h"
+#include "app/platform/sdl/sdl_platform.h"
+#include "common/gl.h"
+#include "frame_bench.h"
+#include "instruction_share.h"
+#include "report.h"
+#include "snapshot_bench.h"
+#include "startup_bench.h"
+
+namespace {
+
+struct Options {
+    bool quick = false;
+    bool instructions = true;
+};
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+constexpr ScreenSize kSizes[] = {{1280, 720}, {1920, 1080}, {3840, 2160}};
+// Configurations 0 and 7 of the eight: 10 and 24 wedges.
+constexpr int kWedgeIndices[] = {0, 7};
+constexpr int kStartupRuns = 5;
+constexpr int kSnapshotRepeats = 3;
+
+std::string firstLineStartingWith(const char* path, const char* prefix) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return line;
+        }
+    }
+    return "";
+}
+
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen, tasks;
+    in >> one >> five >> fifteen >> tasks;
+    return one + " " + five + " " + fifteen + " " + tasks;
+}
+
+std::string machineDescription() {
+    std::string cpu = firstLineStartingWith("/proc/cpuinfo", "model name");
+    const std::size_t colon = cpu.find(':');
+    cpu = colon == std::string::npos ? "unknown CPU" : cpu.substr(colon + 2);
+    utsname system{};
+    uname(&system);
+    return cpu + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores, " + system.sysname +
+           " " + system.release;
+}
+
+std::string rendererDescription() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    std::string text = renderer != nullptr ? renderer : "unknown renderer";
+    text += ", OpenGL ";
+    text += version != nullptr ? version : "?";
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    text += threads != nullptr ? std::string(", LP_NUM_THREADS=") + threads
+                               : ", rasteriser threads: driver default";
+    return text;
+}
+
+std::string selfPath() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+std::vector<Variant> variantsToMeasure() {
+    std::vector<Variant> variants;
+    for (int wedgeIndex : kWedgeIndices) {
+        for (bool glow : {true, false}) {
+            for (bool mirrors : {true, false}) {
+                variants.push_back({wedgeIndex, glow, mirrors});
+            }
+        }
+    }
+    return variants;
+}
+
+// Where the paced run finds the program's own frame-rate sample in its memory: offsets of the
+// scene's fields, which the program's build shares with this one.
+int printLayout() {
+    std::printf("fps %zu\nlastSampleTime %zu\nsleepMs %zu\nwidth %zu\nheight %zu\ncurrentWedgeIndex %zu\n",
+                offsetof(Kaleidoscope, fps), offsetof(Kaleidoscope, lastSampleTime),
+                offsetof(Kaleidoscope, sleepMs), offsetof(Kaleidoscope, width),
+                offsetof(Kaleidoscope, height), offsetof(Kaleidoscope, currentWedgeIndex));
+    return 0;
+}
+
+int runBenchmark(const Options& options) {
+    const auto started = std::chrono::steady_clock::now();
+    BenchReport report;
+    report.machine = machineDescription();
+    report.loadBefore = loadAverage();
+    report.allocationsCounted = allocationCountingAvailable();
+    const std::string self = selfPath();
+
+    // Snapshots go to the current directory; give them one of their own.
+    std::error_code error;
+    const std::filesystem::path home = std::filesystem::current_path(error);
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("prism_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch, error);
+    std::filesystem::current_path(scratch, error);
+
+    std::fprintf(stderr, "start-up and rebuild...\n");
+    report.startup = measureStartup(self, options.quick ? 1 : kStartupRuns, &report.startupProblem);
+
+    useSteppedClock();
+    FrameBudget budget;
+    if (options.quick) {
+        budget.minFrames = 3;
+        budget.maxFrames = 6;
+        budget.seconds = 0.5;
+    }
+    for (const ScreenSize& size : kSizes) {
+        if (options.quick && size.width != kSizes[0].width) {
+            continue;
+        }
+        SceneRig rig(size.width, size.height);
+        if (!rig.ready()) {
+            std::fprintf(stderr, "no GL context or scene at %dx%d\n", size.width, size.height);
+            return 1;
+        }
+        if (report.renderer.empty()) {
+            report.renderer = rendererDescription();
+        }
+        for (const Variant& variant : variantsToMeasure()) {
+            std::fprintf(stderr, "%dx%d, configuration %d, glow %d, mirrors %d...\n", size.width, size.height,
+                         variant.wedgeIndex + 1, variant.glow ? 1 : 0, variant.mirrors ? 1 : 0);
+            report.variants.push_back(runVariant(rig, variant, budget));
+        }
+        std::fprintf(stderr, "%dx%d snapshots...\n", size.width, size.height);
+        report.snapshots.push_back(runSnapshot(rig, {kWedgeIndices[1], true, true}, kSnapshotRepeats));
+    }
+
+    if (options.instructions) {
+        std::fprintf(stderr, "instruction counts under callgrind (a minute or two)...\n");
+        report.instructions = measureInstructionShares(self, &report.instructionProblem);
+    } else {
+        report.instructionProblem = "skipped (--no-callgrind)";
+    }
+
+    std::filesystem::current_path(home, error);
+    std::filesystem::remove_all(scratch, error);
+    report.loadAfter = loadAverage();
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    printReport(report);
+    return 0;
+}
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: prism_bench [--quick] [--no-callgrind]\n"
+                 "       prism_bench --layout\n");
+}
+
+int dispatch(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--instructions-child") == 0) {
+        return runInstructionChild();
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--startup-child") == 0) {
+        return runStartupChild(std::atoll(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--layout") == 0) {
+        return printLayout();
+    }
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            options.quick = true;
+            options.instructions = false;
+        } else if (std::strcmp(argv[i], "--no-callgrind") == 0) {
+            options.instructions = false;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    return runBenchmark(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A GL context without a display, as the tests have; message boxes are recorded, not shown.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    captureMessageBoxes(true);
+    const int status = dispatch(argc, argv);
+    shutdownPlatform();
+    return status;
+}

@@ -1,0 +1,195 @@
+// Formatting of the benchmark's tables and of the check against its targets.
+#include "report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kRatioTolerance = 0.05;
+constexpr double kOwnShareLimit = 0.01;
+
+// "median [interquartile range]" in a fixed-width cell.
+std::string cell(const Summary& s, int decimals = 2) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f [%.*f]", decimals, s.median, decimals, s.spread());
+    return text;
+}
+
+const char* onOff(bool value) {
+    return value ? "on" : "off";
+}
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+void printFrameParts(const BenchReport& report) {
+    std::printf("\nFrame parts, ms per frame, median [interquartile range], glFinish after each part\n");
+    std::printf("%-10s %6s %-4s %-7s %6s  %-14s %-14s %-15s %-16s %-16s %-16s\n", "size", "wedges", "glow",
+                "mirrors", "frames", "clear+camera", "disc update", "glow capture", "figure", "glow overlay",
+                "sum of parts");
+    for (const VariantResult& r : report.variants) {
+        std::printf("%-10s %6d %-4s %-7s %6d  %-14s %-14s %-15s %-16s %-16s %-16s\n",
+                    sizeText(r.width, r.height).c_str(), r.wedgeCount, onOff(r.variant.glow),
+                    onOff(r.variant.mirrors), r.frames, cell(r.clear).c_str(), cell(r.update, 3).c_str(),
+                    cell(r.glowCapture).c_str(), cell(r.figure).c_str(), cell(r.glowOverlay).c_str(),
+                    cell(r.partsTotal).c_str());
+    }
+}
+
+void printWholeFrames(const BenchReport& report) {
+    std::printf(
+        "\nWhole frames against the reference loop, ms per frame, median [IQR]; ratios per frame pair,\n"
+        "in wall-clock time and in the process's CPU time\n");
+    std::printf("%-10s %6s %-4s %-7s  %-16s %-16s %-14s %-14s %-6s %-6s %-14s\n", "size", "wedges", "glow",
+                "mirrors", "program frame", "reference", "ratio (wall)", "ratio (CPU)", "same", "same",
+                "allocs/frame");
+    std::printf("%-10s %6s %-4s %-7s  %-16s %-16s %-14s %-14s %-6s %-6s %-14s\n", "", "", "", "", "", "", "",
+                "", "split", "ref.", "own / all");
+    for (const VariantResult& r : report.variants) {
+        char allocations[32];
+        std::snprintf(allocations, sizeof allocations, "%.0f / %.0f", r.programAllocations,
+                      r.totalAllocations);
+        std::printf("%-10s %6d %-4s %-7s  %-16s %-16s %-14s %-14s %-6s %-6s %-14s\n",
+                    sizeText(r.width, r.height).c_str(), r.wedgeCount, onOff(r.variant.glow),
+                    onOff(r.variant.mirrors), cell(r.frame).c_str(), cell(r.reference).c_str(),
+                    cell(r.ratio, 3).c_str(), cell(r.ratioCpu, 3).c_str(),
+                    r.splitDifferences == 0 ? "yes" : "NO", r.referenceDifferences == 0 ? "yes" : "NO",
+                    report.allocationsCounted ? allocations : "n/a");
+    }
+    std::printf(
+        "(same split / ref.: the last frame's pixels drawn by the timed parts, and by the reference, equal\n"
+        " the program's own frame for the same clock; allocs: the program's own / all, the driver's "
+        "included)\n");
+}
+
+void printSnapshots(const BenchReport& report) {
+    std::printf("\nSnapshot (P), ms, median [IQR]\n");
+    std::printf("%-10s %-16s %-16s %-20s %-12s\n", "size", "pixel read", "PNG encode", "whole snapshot",
+                "file");
+    for (const SnapshotResult& s : report.snapshots) {
+        char file[32];
+        std::snprintf(file, sizeof file, "%.1f MB", static_cast<double>(s.fileBytes) / 1e6);
+        std::printf("%-10s %-16s %-16s %-20s %-12s\n", sizeText(s.width, s.height).c_str(),
+                    cell(s.read).c_str(), cell(s.encode).c_str(), cell(s.saveSnapshot).c_str(), file);
+    }
+    std::printf(
+        "(whole snapshot: the program's P operation, which draws the frame again, reads and writes it)\n");
+}
+
+void printInstructions(const BenchReport& report) {
+    std::printf("\nInstructions per frame (callgrind, rasteriser in the calling thread)\n");
+    if (report.instructions.empty()) {
+        std::printf("not measured: %s\n", report.instructionProblem.c_str());
+        return;
+    }
+    std::printf("%-10s %6s %-4s %-7s  %14s %14s %10s  %14s %10s\n", "size", "wedges", "glow", "mirrors",
+                "program frame", "own code", "own share", "reference", "ratio");
+    for (const InstructionShare& s : report.instructions) {
+        std::printf("%-10s %6d %-4s %-7s  %14.0f %14.0f %9.3f%%  %14.0f %10.4f\n",
+                    sizeText(s.width, s.height).c_str(), s.wedgeCount, onOff(s.variant.glow),
+                    onOff(s.variant.mirrors), s.total, s.program, 100.0 * s.program / s.total, s.reference,
+                    s.total / s.reference);
+    }
+    for (const InstructionShare& s : report.instructions) {
+        std::printf("own code, %d wedges, glow %s, mirrors %s:", s.wedgeCount, onOff(s.variant.glow),
+                    onOff(s.variant.mirrors));
+        for (const auto& function : s.topFunctions) {
+            std::printf(" %s %.0f;", function.first.c_str(), function.second);
+        }
+        std::printf(" (the reference loop's own code: %.0f)\n", s.referenceLoop);
+    }
+}
+
+void printStartup(const BenchReport& report) {
+    const StartupResult& s = report.startup;
+    std::printf(
+        "\nStart-up and F1 rebuild, ms, median [IQR] of %d fresh processes (in-process timing of the\n"
+        "entry's steps, offscreen video driver, full screen %dx%d, rebuild to %dx%d windowed and back)\n",
+        s.runs, kStartupWidth, kStartupHeight, kStartupWidth - 8, kStartupHeight - 64);
+    if (!report.startupProblem.empty()) {
+        std::printf("not measured: %s\n", report.startupProblem.c_str());
+        return;
+    }
+    std::printf("%-22s %s\n", "process start to main", cell(s.toMain).c_str());
+    std::printf("%-22s %s\n", "window class", cell(s.registerClass).c_str());
+    std::printf("%-22s %s\n", "window + GL context", cell(s.createWindow).c_str());
+    std::printf("%-22s %s\n", "scene (masks, discs)", cell(s.buildScene).c_str());
+    std::printf("%-22s %s\n", "first frame swapped", cell(s.firstFrame).c_str());
+    std::printf("%-22s %s\n", "start-up total", cell(s.total).c_str());
+    std::printf("%-22s %s  (%d rebuilds)\n", "F1 rebuild", cell(s.rebuild).c_str(), s.rebuild.count);
+}
+
+void printTargets(const BenchReport& report) {
+    std::printf("\nTargets\n");
+    double worstRatio = 1.0;
+    double worstCpuRatio = 1.0;
+    for (const VariantResult& r : report.variants) {
+        if (std::fabs(r.ratio.median - 1.0) > std::fabs(worstRatio - 1.0)) {
+            worstRatio = r.ratio.median;
+        }
+        if (std::fabs(r.ratioCpu.median - 1.0) > std::fabs(worstCpuRatio - 1.0)) {
+            worstCpuRatio = r.ratioCpu.median;
+        }
+    }
+    std::printf("  program / reference within 5%%, wall clock: worst median ratio %.3f  %s\n", worstRatio,
+                std::fabs(worstRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
+    std::printf("  program / reference within 5%%, CPU time:   worst median ratio %.3f  %s\n", worstCpuRatio,
+                std::fabs(worstCpuRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
+    if (!report.instructions.empty()) {
+        double worstInstructionRatio = 1.0;
+        for (const InstructionShare& s : report.instructions) {
+            const double ratio = s.total / s.reference;
+            if (std::fabs(ratio - 1.0) > std::fabs(worstInstructionRatio - 1.0)) {
+                worstInstructionRatio = ratio;
+            }
+        }
+        std::printf("  program / reference within 5%%, instructions: worst ratio %.4f  %s\n",
+                    worstInstructionRatio,
+                    std::fabs(worstInstructionRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
+    }
+    if (!report.instructions.empty()) {
+        double worstShare = 0.0;
+        for (const InstructionShare& s : report.instructions) {
+            worstShare = std::max(worstShare, s.program / s.total);
+        }
+        std::printf("  own code under 1%% of a frame's instructions: at most %.3f%%  %s\n",
+                    100.0 * worstShare, worstShare < kOwnShareLimit ? "met" : "MISSED");
+    }
+    if (report.allocationsCounted) {
+        double worstAllocations = 0.0;
+        for (const VariantResult& r : report.variants) {
+            worstAllocations = std::max(worstAllocations, r.programAllocations);
+        }
+        worstAllocations = std::max(worstAllocations, report.startup.programAllocations);
+        std::printf("  no heap allocations per frame by the program: at most %.2f per frame  %s\n",
+                    worstAllocations, worstAllocations == 0.0 ? "met" : "MISSED");
+    }
+    std::printf("  paced run 29-31 fps: see bench/paced_run.sh\n");
+}
+
+}  // namespace
+
+void printReport(const BenchReport& report) {
+    std::printf("Prismhollow benchmark\n");
+    std::printf("machine:   %s\n", report.machine.c_str());
+    std::printf("renderer:  %s\n", report.renderer.c_str());
+    std::printf("load avg:  %s at start, %s at end (1, 5, 15 min; running/total tasks)\n",
+                report.loadBefore.c_str(), report.loadAfter.c_str());
+    std::printf("clock:     stepped 1/30 s per frame from a seeded scene; random wedge changes held back\n");
+    printFrameParts(report);
+    printWholeFrames(report);
+    printSnapshots(report);
+    printInstructions(report);
+    printStartup(report);
+    if (report.allocationsCounted && report.startup.loopFrames > 0) {
+        std::printf(
+            "message loop, %d passes (messages, frame, swap): %.2f allocations per pass by the program, "
+            "%.1f in all\n",
+            report.startup.loopFrames, report.startup.programAllocations, report.startup.totalAllocations);
+    }
+    printTargets(report);
+    std::printf("\nbenchmark took %.0f s\n", report.seconds);
+}

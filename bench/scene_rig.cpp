@@ -1,0 +1,114 @@
+// Building the benchmark's scene, saving its starting state once and putting it back before every
+// measured sequence.
+#include "scene_rig.h"
+
+#include "app/platform/platform_testing.h"
+#include "common/random.h"
+#include "scene/glow.h"
+#include "scene/scene_state.h"
+
+namespace {
+
+// Scene time 100 s at the start of every sequence; the field is seeded the same way each time.
+constexpr std::int64_t kStartCounts = 100 * kCounterFrequency;
+constexpr unsigned int kFieldSeed = 1234;
+constexpr unsigned int kSequenceSeed = 4321;
+
+float DiscField::*const kParameters[kDriftParameters] = {
+    &DiscField::sizeSpread, &DiscField::spinSpread, &DiscField::hueCenter, &DiscField::hueSpread,
+    &DiscField::satCenter,  &DiscField::satSpread,  &DiscField::valCenter, &DiscField::valSpread,
+};
+
+void saveField(const DiscField& field, FieldState* state) {
+    for (int k = 0; k < kDriftParameters; ++k) {
+        state->parameters[k] = field.*kParameters[k];
+        state->driftStart[k] = field.driftStart[k];
+        state->driftDelta[k] = field.driftDelta[k];
+    }
+    state->driftCount = field.driftCount;
+    state->driftLength = field.driftLength;
+    state->uniform = field.uniform;
+    state->fieldImage = field.fieldImage;
+    state->imageCount = field.imageCount;
+    state->mixedImages = field.mixedImages;
+    if (field.discs != nullptr) {
+        for (int i = 0; i < kDiscCount; ++i) {
+            state->discs[i] = field.discs[i];
+        }
+    }
+}
+
+void loadField(const FieldState& state, DiscField* field) {
+    for (int k = 0; k < kDriftParameters; ++k) {
+        field->*kParameters[k] = state.parameters[k];
+        field->driftStart[k] = state.driftStart[k];
+        field->driftDelta[k] = state.driftDelta[k];
+    }
+    field->driftCount = state.driftCount;
+    field->driftLength = state.driftLength;
+    field->uniform = state.uniform;
+    field->fieldImage = state.fieldImage;
+    field->imageCount = state.imageCount;
+    field->mixedImages = state.mixedImages;
+    if (field->discs != nullptr) {
+        for (int i = 0; i < kDiscCount; ++i) {
+            field->discs[i] = state.discs[i];
+        }
+    }
+}
+
+}  // namespace
+
+void useSteppedClock() {
+    useManualPerformanceCounter(kCounterFrequency, 0);
+}
+
+SceneRig::SceneRig(int width, int height) : gl_(width, height) {
+    if (!gl_.ready()) {
+        return;
+    }
+    scene_ = std::make_unique<Kaleidoscope>(width, height);
+    if (scene_->discField == nullptr) {
+        scene_.reset();
+        return;
+    }
+    // The re-seed key's steps, from a fixed point of the random sequence and a fixed time.
+    setManualPerformanceCounter(kStartCounts);
+    scene_->startSceneClock();
+    seedRandom(kFieldSeed);
+    scene_->discField->newTargets(0.5f);
+    scene_->discField->resetDiscs();
+    saveField(*scene_->discField, &start_);
+}
+
+SceneRig::~SceneRig() {
+    // The scene's textures belong to the context, which must still be current.
+    scene_.reset();
+}
+
+void SceneRig::restart(const Variant& variant) {
+    variant_ = variant;
+    heldBack_ = 0;
+    setManualPerformanceCounter(kStartCounts);
+    loadField(start_, scene_->discField);
+    seedRandom(kSequenceSeed);
+    wedgeTransition = WedgeTransition{};
+    scene_->startSceneClock();
+    scene_->selectWedge(variant.wedgeIndex, false);
+    scene_->mirrorsOff = !variant.mirrors;
+    scene_->glowOff = !variant.glow;
+}
+
+void SceneRig::nextFrame() {
+    if (wedgeTransition.inProgress || scene_->currentWedgeIndex != variant_.wedgeIndex) {
+        ++heldBack_;
+        wedgeTransition = WedgeTransition{};
+        scene_->selectWedge(variant_.wedgeIndex, false);
+    }
+    advanceManualPerformanceCounter(kFrameCounts);
+}
+
+bool SceneRig::glowActive() const {
+    return glowSupported && !scene_->glowOff && scene_->width >= kGlowTextureSize &&
+           scene_->height >= kGlowTextureSize;
+}
