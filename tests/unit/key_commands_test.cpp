@@ -48,6 +48,8 @@ struct WedgeKey {
     int expectedIndex;
 };
 
+void PrintTo(const WedgeKey& c, std::ostream* out) { *out << c.name; }
+
 class WedgeKeys : public KeyCommands, public testing::WithParamInterface<WedgeKey> {};
 
 TEST_P(WedgeKeys, SelectTheirConfigurationWithAGlide) {

@@ -121,11 +121,19 @@ TEST_F(Shell, WindowedClientAreaLeavesRoomForTheDesktopsFrameAndBars) {
     EXPECT_EQ(cursorDisplayCount(), 0) << "a window never hides the cursor";
 }
 
-std::string platformCallName(const testing::TestParamInfo<PlatformCall>& info) {
-    static const char* const kNames[] = {"RegisterClass",  "CreateWindow",  "GetDC",      "ChoosePixelFormat",
+const char* const kPlatformCallNames[] = {"RegisterClass",  "CreateWindow",  "GetDC",      "ChoosePixelFormat",
                                          "SetPixelFormat", "CreateContext", "MakeCurrent"};
-    return kNames[static_cast<int>(info.param)];
+
+std::string platformCallName(const testing::TestParamInfo<PlatformCall>& info) {
+    return kPlatformCallNames[static_cast<int>(info.param)];
 }
+
+}  // namespace
+
+// Found by argument-dependent lookup, so it lives beside the enum in the global namespace.
+void PrintTo(PlatformCall call, std::ostream* out) { *out << kPlatformCallNames[static_cast<int>(call)]; }
+
+namespace {
 
 class FailedCreation : public Shell, public testing::WithParamInterface<PlatformCall> {};
 
@@ -167,6 +175,8 @@ struct QuitCase {
     WPARAM wParam;
     LPARAM lParam;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
 
 class QuitMessages : public Shell, public testing::WithParamInterface<QuitCase> {};
 
