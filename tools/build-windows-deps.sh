@@ -13,59 +13,17 @@ toolchain=$repo_root/cmake/mingw-w64-x86_64.cmake
 mingw_root=/usr/x86_64-w64-mingw32
 jobs=${JOBS:-$(nproc)}
 source_packages=(libjpeg-turbo libpng1.6)
-apt_list=/etc/apt/sources.list.d/prismhollow-deb-src.sources
+source "$repo_root/tools/debian-sources.sh"
 
-# The recipe is this script plus the toolchain: the prefix is rebuilt whenever either changes.
-recipe=$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -d' ' -f1)
+# The recipe is these scripts plus the toolchain: the prefix is rebuilt whenever either changes.
+recipe=$(cat "${BASH_SOURCE[0]}" "$repo_root/tools/debian-sources.sh" "$toolchain" | sha256sum | cut -d' ' -f1)
 stamp=$prefix/.prismhollow-deps
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
   echo "Windows libraries are up to date in $prefix"
   exit 0
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-  # apt's download sandbox user cannot write into root's build tree; root fetches directly.
-  apt_source_options=(-o APT::Sandbox::User=root)
-else
-  as_root=(sudo)
-  apt_source_options=()
-fi
-
-have_sources() {
-  local package
-  for package in "${source_packages[@]}"; do
-    # grep reads to the end: -q would close the pipe early and fail it under pipefail.
-    apt-cache showsrc --only-source "$package" 2>/dev/null | grep '^Package:' >/dev/null || return 1
-  done
-}
-
-# Debian's source index: ours is added only when the machine's apt has no deb-src entry.
-if ! have_sources; then
-  if [ ! -f "$apt_list" ]; then
-    . /etc/os-release
-    codename=${VERSION_CODENAME:?no Debian codename in /etc/os-release}
-    echo "Adding Debian source packages to apt: $apt_list"
-    "${as_root[@]}" tee "$apt_list" >/dev/null <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: $codename-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  fi
-  "${as_root[@]}" apt-get update -qq
-  if ! have_sources; then
-    echo "apt finds no source packages for ${source_packages[*]}" >&2
-    exit 1
-  fi
-fi
+ensure_debian_sources "${source_packages[@]}"
 
 # apt checks every file it fetches against the archive's signed index, and dpkg-source checks
 # the tarballs against the .dsc (its "cannot verify inline signature" warning only means that

@@ -10,7 +10,7 @@ mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 work_dir=$prefix-work
 jobs=${JOBS:-$(nproc)}
-apt_list=/etc/apt/sources.list.d/prismhollow-deb-src.sources
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/debian-sources.sh"
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined"
 
 recipe=$(sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1)
@@ -19,39 +19,7 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
   exit 0
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-  apt_source_options=(-o APT::Sandbox::User=root)
-else
-  as_root=(sudo)
-  apt_source_options=()
-fi
-
-have_source() {
-  apt-cache showsrc --only-source libjpeg-turbo 2>/dev/null | grep '^Package:' >/dev/null
-}
-if ! have_source; then
-  if [ ! -f "$apt_list" ]; then
-    . /etc/os-release
-    codename=${VERSION_CODENAME:?no Debian codename in /etc/os-release}
-    echo "Adding Debian source packages to apt: $apt_list"
-    "${as_root[@]}" tee "$apt_list" >/dev/null <<LIST
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: $codename-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-LIST
-  fi
-  "${as_root[@]}" apt-get update -qq
-  have_source || { echo "apt finds no source package for libjpeg-turbo" >&2; exit 1; }
-fi
+ensure_debian_sources libjpeg-turbo
 
 # The version installed for the program when the archive still serves it, else the newest.
 rm -rf "$work_dir"
