@@ -202,29 +202,41 @@ int runInstructionChild() {
     Kaleidoscope& scene = rig.scene();
     for (const Variant& variant : instructionVariants()) {
         const int wedgeCount = scene.wedges[variant.wedgeIndex].wedgeCount;
+        // Warm-up of both paths, so that one-off work of the driver (compiling shaders, growing its
+        // buffers) falls outside the counts.
+        std::vector<FrameCalls> warmUp(2);
         rig.restart(variant);
-        for (int i = 0; i < 2; ++i) {
+        for (FrameCalls& frame : warmUp) {
             rig.nextFrame();
             scene.renderFrame();
             glFinish();
-        }
-        std::vector<FrameCalls> calls(kInstructionFrames);
-        rig.restart(variant);
-        CALLGRIND_ZERO_STATS;
-        for (FrameCalls& frame : calls) {
-            rig.nextFrame();
-            collectedProgramFrame(scene);
             const MirrorWedge& drawn = wedgeTransition.inProgress ? transitionWedge : *scene.currentWedge;
             recordFrameCalls(scene, drawn, rig.glowActive(), &frame);
         }
-        // The label must outlive the request, which reads it after the statement's temporaries end.
-        const std::string programLabel = variantLabel("program", wedgeCount, variant);
-        CALLGRIND_DUMP_STATS_AT(programLabel.c_str());
-        for (const FrameCalls& frame : calls) {
-            collectedReferenceFrame(frame);
+        for (const FrameCalls& frame : warmUp) {
+            emitFrameCalls(frame);
+            glFinish();
         }
-        const std::string referenceLabel = variantLabel("reference", wedgeCount, variant);
-        CALLGRIND_DUMP_STATS_AT(referenceLabel.c_str());
+        // One dump per frame, so that a rare piece of work the driver does now and then (it grows
+        // or clears a buffer) shows as one odd frame, which the median leaves out.
+        std::vector<FrameCalls> calls(kInstructionFrames);
+        rig.restart(variant);
+        for (FrameCalls& frame : calls) {
+            rig.nextFrame();
+            CALLGRIND_ZERO_STATS;
+            collectedProgramFrame(scene);
+            // The label must outlive the request, which reads it after the statement's temporaries.
+            const std::string label = variantLabel("program", wedgeCount, variant);
+            CALLGRIND_DUMP_STATS_AT(label.c_str());
+            const MirrorWedge& drawn = wedgeTransition.inProgress ? transitionWedge : *scene.currentWedge;
+            recordFrameCalls(scene, drawn, rig.glowActive(), &frame);
+        }
+        for (const FrameCalls& frame : calls) {
+            CALLGRIND_ZERO_STATS;
+            collectedReferenceFrame(frame);
+            const std::string label = variantLabel("reference", wedgeCount, variant);
+            CALLGRIND_DUMP_STATS_AT(label.c_str());
+        }
     }
     return 0;
 }
@@ -251,35 +263,51 @@ std::vector<InstructionShare> measureInstructionShares(const std::string& self, 
         return shares;
     }
     const std::vector<Variant> variants = instructionVariants();
-    for (std::size_t i = 0; i < variants.size(); ++i) {
-        DumpCounts program;
-        DumpCounts reference;
-        if (!readDump(output + "." + std::to_string(2 * i + 1), &program) ||
-            !readDump(output + "." + std::to_string(2 * i + 2), &reference)) {
+    int dump = 0;
+    for (const Variant& variant : variants) {
+        std::vector<DumpCounts> program(kInstructionFrames);
+        std::vector<DumpCounts> reference(kInstructionFrames);
+        bool read = true;
+        for (DumpCounts& counts : program) {
+            read = readDump(output + "." + std::to_string(++dump), &counts) && read;
+        }
+        for (DumpCounts& counts : reference) {
+            read = readDump(output + "." + std::to_string(++dump), &counts) && read;
+        }
+        if (!read) {
             *problem = "callgrind's dumps are missing or unreadable in " + directory.string();
             shares.clear();
             return shares;
         }
+        // The frame with the median instruction count stands for each path.
+        const auto byTotal = [](const DumpCounts& a, const DumpCounts& b) { return a.total < b.total; };
+        std::sort(program.begin(), program.end(), byTotal);
+        std::sort(reference.begin(), reference.end(), byTotal);
+        const DumpCounts& programFrame = program[program.size() / 2];
+        const DumpCounts& referenceFrame = reference[reference.size() / 2];
         InstructionShare share;
-        share.label = program.label;
+        share.label = programFrame.label;
         share.width = kInstructionWidth;
         share.height = kInstructionHeight;
-        share.variant = variants[i];
+        share.variant = variant;
         const std::size_t wedges = share.label.find("wedges=");
         share.wedgeCount = wedges == std::string::npos ? 0 : std::atoi(share.label.c_str() + wedges + 7);
         share.frames = kInstructionFrames;
-        share.total = program.total / kInstructionFrames;
-        share.program = program.program / kInstructionFrames;
-        share.reference = reference.total / kInstructionFrames;
-        share.referenceLoop = reference.referenceLoop / kInstructionFrames;
-        std::vector<std::pair<std::string, double>> functions(program.programByFunction.begin(),
-                                                              program.programByFunction.end());
+        share.total = programFrame.total;
+        share.program = programFrame.program;
+        share.reference = referenceFrame.total;
+        share.referenceLoop = referenceFrame.referenceLoop;
+        for (const DumpCounts& counts : program) {
+            share.frameTotals.push_back(counts.total);
+        }
+        for (const DumpCounts& counts : reference) {
+            share.referenceTotals.push_back(counts.total);
+        }
+        std::vector<std::pair<std::string, double>> functions(programFrame.programByFunction.begin(),
+                                                              programFrame.programByFunction.end());
         std::sort(functions.begin(), functions.end(),
                   [](const auto& a, const auto& b) { return a.second > b.second; });
         functions.resize(std::min<std::size_t>(functions.size(), 5));
-        for (auto& function : functions) {
-            function.second /= kInstructionFrames;
-        }
         share.topFunctions = functions;
         shares.push_back(share);
     }

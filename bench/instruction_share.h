@@ -15,11 +15,14 @@ struct InstructionShare {
     Variant variant;
     int wedgeCount = 0;
     int frames = 0;
-    // Instructions per frame.
+    // Instructions per frame, of the frame with the median count of each path.
     double total = 0.0;
     double program = 0.0;
     double reference = 0.0;
     double referenceLoop = 0.0;  // the reference's own code, outside the driver
+    // Every frame's count, in increasing order, for each path.
+    std::vector<double> frameTotals;
+    std::vector<double> referenceTotals;
     // The program's own functions, most expensive first, with instructions per frame.
     std::vector<std::pair<std::string, double>> topFunctions;
 };
@@ -28,10 +31,10 @@ struct InstructionShare {
 std::vector<Variant> instructionVariants();
 constexpr int kInstructionWidth = 320;
 constexpr int kInstructionHeight = 240;
-constexpr int kInstructionFrames = 3;
+constexpr int kInstructionFrames = 5;
 
 // Runs inside callgrind: draws the variants' frames, program and reference, and dumps the counts
-// of each as a separate part. Returns the process's exit status.
+// of each frame as a separate part. Returns the process's exit status.
 int runInstructionChild();
 
 // Runs this executable under callgrind and reads its dumps. An empty result, with `problem` set,

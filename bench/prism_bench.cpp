@@ -28,7 +28,9 @@ namespace {
 
 struct Options {
     bool quick = false;
+    bool frames = true;
     bool instructions = true;
+    bool startup = true;
 };
 
 struct ScreenSize {
@@ -125,8 +127,12 @@ int runBenchmark(const Options& options) {
     std::filesystem::create_directories(scratch, error);
     std::filesystem::current_path(scratch, error);
 
-    std::fprintf(stderr, "start-up and rebuild...\n");
-    report.startup = measureStartup(self, options.quick ? 1 : kStartupRuns, &report.startupProblem);
+    if (options.startup) {
+        std::fprintf(stderr, "start-up and rebuild...\n");
+        report.startup = measureStartup(self, options.quick ? 1 : kStartupRuns, &report.startupProblem);
+    } else {
+        report.startupProblem = "skipped";
+    }
 
     useSteppedClock();
     FrameBudget budget;
@@ -136,7 +142,7 @@ int runBenchmark(const Options& options) {
         budget.seconds = 0.5;
     }
     for (const ScreenSize& size : kSizes) {
-        if (options.quick && size.width != kSizes[0].width) {
+        if (!options.frames || (options.quick && size.width != kSizes[0].width)) {
             continue;
         }
         SceneRig rig(size.width, size.height);
@@ -160,7 +166,7 @@ int runBenchmark(const Options& options) {
         std::fprintf(stderr, "instruction counts under callgrind (a minute or two)...\n");
         report.instructions = measureInstructionShares(self, &report.instructionProblem);
     } else {
-        report.instructionProblem = "skipped (--no-callgrind)";
+        report.instructionProblem = "skipped";
     }
 
     std::filesystem::current_path(home, error);
@@ -173,7 +179,7 @@ int runBenchmark(const Options& options) {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: prism_bench [--quick] [--no-callgrind]\n"
+                 "usage: prism_bench [--quick] [--no-callgrind] [--only frames|instructions|startup]\n"
                  "       prism_bench --layout\n");
 }
 
@@ -189,11 +195,21 @@ int dispatch(int argc, char** argv) {
     }
     Options options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0) {
+        const std::string argument = argv[i];
+        if (argument == "--quick") {
             options.quick = true;
             options.instructions = false;
-        } else if (std::strcmp(argv[i], "--no-callgrind") == 0) {
+        } else if (argument == "--no-callgrind") {
             options.instructions = false;
+        } else if (argument == "--only" && i + 1 < argc) {
+            const std::string part = argv[++i];
+            options.frames = part == "frames";
+            options.instructions = part == "instructions";
+            options.startup = part == "startup";
+            if (!options.frames && !options.instructions && !options.startup) {
+                usage();
+                return 2;
+            }
         } else {
             usage();
             return 2;

@@ -26,6 +26,9 @@ std::string sizeText(int width, int height) {
 }
 
 void printFrameParts(const BenchReport& report) {
+    if (report.variants.empty()) {
+        return;
+    }
     std::printf("\nFrame parts, ms per frame, median [interquartile range], glFinish after each part\n");
     std::printf("%-10s %6s %-4s %-7s %6s  %-14s %-14s %-15s %-16s %-16s %-16s\n", "size", "wedges", "glow",
                 "mirrors", "frames", "clear+camera", "disc update", "glow capture", "figure", "glow overlay",
@@ -40,6 +43,9 @@ void printFrameParts(const BenchReport& report) {
 }
 
 void printWholeFrames(const BenchReport& report) {
+    if (report.variants.empty()) {
+        return;
+    }
     std::printf(
         "\nWhole frames against the reference loop, ms per frame, median [IQR]; ratios per frame pair,\n"
         "in wall-clock time and in the process's CPU time\n");
@@ -66,6 +72,9 @@ void printWholeFrames(const BenchReport& report) {
 }
 
 void printSnapshots(const BenchReport& report) {
+    if (report.snapshots.empty()) {
+        return;
+    }
     std::printf("\nSnapshot (P), ms, median [IQR]\n");
     std::printf("%-10s %-16s %-16s %-20s %-12s\n", "size", "pixel read", "PNG encode", "whole snapshot",
                 "file");
@@ -80,7 +89,13 @@ void printSnapshots(const BenchReport& report) {
 }
 
 void printInstructions(const BenchReport& report) {
-    std::printf("\nInstructions per frame (callgrind, rasteriser in the calling thread)\n");
+    if (report.instructions.empty() && report.instructionProblem == "skipped") {
+        return;
+    }
+    std::printf(
+        "\nInstructions per frame (callgrind, rasteriser in the calling thread; the frame with the median\n"
+        "count of %d; own code: the program's functions and the C and maths library calls they make)\n",
+        kInstructionFrames);
     if (report.instructions.empty()) {
         std::printf("not measured: %s\n", report.instructionProblem.c_str());
         return;
@@ -100,11 +115,23 @@ void printInstructions(const BenchReport& report) {
             std::printf(" %s %.0f;", function.first.c_str(), function.second);
         }
         std::printf(" (the reference loop's own code: %.0f)\n", s.referenceLoop);
+        std::printf("  every frame, millions: program");
+        for (double total : s.frameTotals) {
+            std::printf(" %.3f", total / 1e6);
+        }
+        std::printf("; reference");
+        for (double total : s.referenceTotals) {
+            std::printf(" %.3f", total / 1e6);
+        }
+        std::printf("\n");
     }
 }
 
 void printStartup(const BenchReport& report) {
     const StartupResult& s = report.startup;
+    if (s.runs == 0 && report.startupProblem == "skipped") {
+        return;
+    }
     std::printf(
         "\nStart-up and F1 rebuild, ms, median [IQR] of %d fresh processes (in-process timing of the\n"
         "entry's steps, offscreen video driver, full screen %dx%d, rebuild to %dx%d windowed and back)\n",
@@ -134,10 +161,12 @@ void printTargets(const BenchReport& report) {
             worstCpuRatio = r.ratioCpu.median;
         }
     }
-    std::printf("  program / reference within 5%%, wall clock: worst median ratio %.3f  %s\n", worstRatio,
-                std::fabs(worstRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
-    std::printf("  program / reference within 5%%, CPU time:   worst median ratio %.3f  %s\n", worstCpuRatio,
-                std::fabs(worstCpuRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
+    if (!report.variants.empty()) {
+        std::printf("  program / reference within 5%%, wall clock: worst median ratio %.3f  %s\n", worstRatio,
+                    std::fabs(worstRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
+        std::printf("  program / reference within 5%%, CPU time:   worst median ratio %.3f  %s\n",
+                    worstCpuRatio, std::fabs(worstCpuRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
+    }
     if (!report.instructions.empty()) {
         double worstInstructionRatio = 1.0;
         for (const InstructionShare& s : report.instructions) {
@@ -158,7 +187,7 @@ void printTargets(const BenchReport& report) {
         std::printf("  own code under 1%% of a frame's instructions: at most %.3f%%  %s\n",
                     100.0 * worstShare, worstShare < kOwnShareLimit ? "met" : "MISSED");
     }
-    if (report.allocationsCounted) {
+    if (report.allocationsCounted && (!report.variants.empty() || report.startup.loopFrames > 0)) {
         double worstAllocations = 0.0;
         for (const VariantResult& r : report.variants) {
             worstAllocations = std::max(worstAllocations, r.programAllocations);
@@ -175,7 +204,8 @@ void printTargets(const BenchReport& report) {
 void printReport(const BenchReport& report) {
     std::printf("Prismhollow benchmark\n");
     std::printf("machine:   %s\n", report.machine.c_str());
-    std::printf("renderer:  %s\n", report.renderer.c_str());
+    std::printf("renderer:  %s\n",
+                report.renderer.empty() ? "(no frames measured)" : report.renderer.c_str());
     std::printf("load avg:  %s at start, %s at end (1, 5, 15 min; running/total tasks)\n",
                 report.loadBefore.c_str(), report.loadAfter.c_str());
     std::printf("clock:     stepped 1/30 s per frame from a seeded scene; random wedge changes held back\n");
