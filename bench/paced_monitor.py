@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Starts the program and watches it run paced: the frame rate it samples itself once a second,
-read from its memory without stopping it, and the CPU time it and the X server use."""
+read from its memory without stopping it, and the CPU time it and the X server use. Each phase
+chooses a wedge configuration with a real key press, lets the pacing settle, then measures."""
 import argparse
 import os
 import signal
@@ -47,6 +48,107 @@ class Memory:
         os.close(self.fd)
 
 
+class Scene:
+    """The program's scene, read in place through the shell's sceneHolder."""
+
+    def __init__(self, memory, address, offsets):
+        self.memory, self.address, self.offsets = memory, address, offsets
+
+    def field(self, name, fmt):
+        return self.memory.read(self.address + self.offsets[name], fmt)
+
+
+def find_scene(program, path, scene_holder, offsets):
+    deadline = time.monotonic() + 30.0
+    memory = None
+    while time.monotonic() < deadline and program.poll() is None:
+        try:
+            if memory is None:
+                base = load_base(program.pid, path)
+                memory = Memory(program.pid)
+            holder = memory.read(base + scene_holder, "<Q")
+            scene = memory.read(holder, "<Q") if holder else 0
+            if scene:
+                return Scene(memory, scene, offsets)
+        except (OSError, RuntimeError):
+            pass
+        time.sleep(0.005)
+    if memory is not None:
+        memory.close()
+    return None
+
+
+def press(key):
+    """A real key press through XTEST into the program's focused window."""
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Prismhollow$"],
+                            capture_output=True, text=True, timeout=20, check=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=20, check=True)
+    subprocess.run(["xdotool", "key", key], timeout=20, check=True)
+
+
+def run_phase(program, scene, xvfb_pid, key, settle, seconds):
+    """Settles for `settle` seconds after the key press, then measures for `seconds`."""
+    if key:
+        press(key)
+    began = time.monotonic()
+    settling, samples, wedges = [], [], set()
+    last_sample = scene.field("lastSampleTime", "<f")
+    start = program_cpu = xvfb_cpu = None
+    while True:
+        time.sleep(0.05)
+        now = time.monotonic()
+        if start is None and now - began >= settle:
+            start = now
+            program_cpu, xvfb_cpu = cpu_seconds(program.pid), cpu_seconds(xvfb_pid)
+        if start is not None and now - start >= seconds:
+            break
+        if program.poll() is not None:
+            raise RuntimeError("the program ended during the run")
+        if start is not None:
+            wedges.add(scene.field("currentWedgeIndex", "<i"))
+        sample_time = scene.field("lastSampleTime", "<f")
+        if sample_time != last_sample:
+            last_sample = sample_time
+            pair = (scene.field("fps", "<f"), scene.field("sleepMs", "<i"))
+            (samples if start is not None else settling).append(pair)
+    elapsed = time.monotonic() - start
+    return {
+        "settling": settling,
+        "samples": samples,
+        "wedges": wedges,
+        "elapsed": elapsed,
+        "program_cpu": (cpu_seconds(program.pid) - program_cpu) / elapsed,
+        "xvfb_cpu": (cpu_seconds(xvfb_pid) - xvfb_cpu) / elapsed,
+    }
+
+
+def report(phase, key, settle):
+    samples = phase["samples"]
+    if not samples:
+        print("  no frame-rate sample was taken")
+        return
+    rates = [fps for fps, _ in samples]
+    median = statistics.median(rates)
+    held = sum(1 for fps in rates if 29.0 <= fps <= 31.0)
+    with open("/proc/loadavg") as loadavg:
+        load = " ".join(loadavg.read().split()[:4])
+
+    def listing(pairs):
+        return " ".join(f"{fps:.1f}/{sleep}" for fps, sleep in pairs)
+
+    chosen = f"key {key}" if key else "the configuration it chose itself"
+    seen = ", ".join(str(w + 1) for w in sorted(phase["wedges"]))
+    print(f"  {chosen}: configurations seen {seen}; {phase['elapsed']:.0f} s measured after {settle:.0f} s")
+    print(f"    fps (the program's own once-a-second samples): median {median:.1f}, min {min(rates):.1f}, "
+          f"max {max(rates):.1f}; {held} of {len(rates)} samples within 29-31")
+    print("    settling, fps/sleep ms: " + listing(phase["settling"]))
+    print("    measured, fps/sleep ms: " + listing(samples))
+    print(f"    CPU: program {phase['program_cpu']:.2f} s per second, Xvfb {phase['xvfb_cpu']:.2f} s per second; "
+          f"load avg {load}")
+    met = 29.0 <= median <= 31.0
+    print(f"    target 29-31 fps: median {median:.1f}  {'met' if met else 'MISSED'}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -56,6 +158,7 @@ def main():
     parser.add_argument("--xvfb-pid", type=int, required=True)
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--settle", type=float, default=10.0)
+    parser.add_argument("--keys", default="1,8", help="configuration keys, one phase each")
     args = parser.parse_args()
 
     offsets = {}
@@ -66,66 +169,25 @@ def main():
     with open(os.path.join(args.workdir, "program.log"), "wb") as log:
         launched = time.monotonic()
         program = subprocess.Popen([args.program], cwd=args.workdir, stdout=log, stderr=subprocess.STDOUT)
-    memory = None
+    scene = None
     try:
-        # The scene exists once the entry has built the window and constructed it.
-        scene = 0
-        deadline = launched + 30.0
-        while time.monotonic() < deadline and program.poll() is None:
-            try:
-                if memory is None:
-                    base = load_base(program.pid, args.program)
-                    memory = Memory(program.pid)
-                holder = memory.read(base + int(args.scene_holder, 16), "<Q")
-                scene = memory.read(holder, "<Q") if holder else 0
-            except (OSError, RuntimeError):
-                scene = 0
-            if scene:
-                break
-            time.sleep(0.005)
-        if not scene:
+        scene = find_scene(program, args.program, int(args.scene_holder, 16), offsets)
+        if scene is None:
             print("paced run: the program did not build its scene", file=sys.stderr)
             return 1
-        scene_ready = time.monotonic() - launched
-
-        def field(name, fmt):
-            return memory.read(scene + offsets[name], fmt)
-
-        width, height = field("width", "<i"), field("height", "<i")
-        built = time.monotonic()
-
-        # Every sample from the scene's start; the measured window begins after the settling time,
-        # when the sleep after each frame has found its level.
-        settling = []
-        samples = []
-        sleeps = []
-        wedges = set()
-        last_sample = field("lastSampleTime", "<f")
-        program_cpu = xvfb_cpu = None
-        start = None
-        while True:
-            time.sleep(0.05)
-            now = time.monotonic()
-            if start is None and now - built >= args.settle:
-                start = now
-                program_cpu, xvfb_cpu = cpu_seconds(program.pid), cpu_seconds(args.xvfb_pid)
-            if start is not None and now - start >= args.seconds:
-                break
-            wedges.add(field("currentWedgeIndex", "<i"))
-            sample_time = field("lastSampleTime", "<f")
-            if sample_time != last_sample:
-                last_sample = sample_time
-                (samples if start is not None else settling).append(
-                    (field("fps", "<f"), field("sleepMs", "<i")))
-        elapsed = time.monotonic() - start
-        program_cpu = (cpu_seconds(program.pid) - program_cpu) / elapsed
-        xvfb_cpu = (cpu_seconds(args.xvfb_pid) - xvfb_cpu) / elapsed
-        if program.poll() is not None:
-            print("paced run: the program ended during the run", file=sys.stderr)
-            return 1
+        built = time.monotonic() - launched
+        width, height = scene.field("width", "<i"), scene.field("height", "<i")
+        print(f"Paced run: the program full screen at {width}x{height} on Xvfb; scene built {built * 1000:.0f} ms "
+              f"after launch")
+        for key in [k for k in args.keys.split(",") if k] or [""]:
+            phase = run_phase(program, scene, args.xvfb_pid, key, args.settle, args.seconds)
+            report(phase, key, args.settle)
+    except (RuntimeError, subprocess.SubprocessError) as problem:
+        print(f"paced run: {problem}", file=sys.stderr)
+        return 1
     finally:
-        if memory is not None:
-            memory.close()
+        if scene is not None:
+            scene.memory.close()
         if program.poll() is None:
             program.send_signal(signal.SIGTERM)
             try:
@@ -133,29 +195,6 @@ def main():
             except subprocess.TimeoutExpired:
                 program.kill()
                 program.wait()
-
-    if not samples:
-        print("paced run: the program took no frame-rate sample", file=sys.stderr)
-        return 1
-    with open("/proc/loadavg") as loadavg:
-        load = " ".join(loadavg.read().split()[:4])
-    rates = [fps for fps, _ in samples]
-    median = statistics.median(rates)
-    held = sum(1 for fps in rates if 29.0 <= fps <= 31.0)
-
-    def listing(pairs):
-        return " ".join(f"{fps:.1f}/{sleep}" for fps, sleep in pairs)
-
-    print(f"Paced run: the program full screen at {width}x{height} on Xvfb for {elapsed:.0f} s, after "
-          f"{args.settle:.0f} s to settle; wedge configurations seen: {', '.join(str(w + 1) for w in sorted(wedges))}")
-    print(f"  scene built {scene_ready * 1000:.0f} ms after launch")
-    print(f"  fps (the program's own once-a-second samples): median {median:.1f}, min {min(rates):.1f}, "
-          f"max {max(rates):.1f}; {held} of {len(rates)} samples within 29-31")
-    print("  samples while settling, fps/sleep ms: " + listing(settling))
-    print("  samples measured,       fps/sleep ms: " + listing(samples))
-    print(f"  CPU: program {program_cpu:.2f} s per second, Xvfb {xvfb_cpu:.2f} s per second; load avg {load}")
-    verdict = "met" if 29.0 <= median <= 31.0 else "MISSED"
-    print(f"  target 29-31 fps: median {median:.1f}  {verdict}")
     return 0
 
 

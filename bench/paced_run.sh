@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs the real program full screen on a small private Xvfb screen, paced as it paces itself, and
-# reports the frame rate it samples itself and the CPU it uses.
-# usage: bench/paced_run.sh BUILD_DIR [SECONDS] [SCREEN]   (defaults: 20 s, 320x240)
+# reports the frame rate it samples itself and the CPU it uses: 20 s with 10 wedges (key 1), then
+# 20 s with 24 wedges (key 8), each after 10 s for the pacing to settle.
+# usage: bench/paced_run.sh BUILD_DIR [SECONDS] [SCREEN] [KEYS]   (defaults: 20, 320x240, 1,8)
 set -euo pipefail
 
 BUILD_DIR=${1:?usage: $0 BUILD_DIR [SECONDS] [SCREEN]}
 RUN_SECONDS=${2:-20}
 SCREEN=${3:-320x240}
+KEYS=${4:-1,8}
 PROGRAM=$(realpath "$BUILD_DIR/prismhollow")
 BENCH=$(realpath "$BUILD_DIR/bench/prism_bench")
 HERE=$(dirname "$(realpath "$0")")
@@ -42,4 +44,4 @@ export DISPLAY=":$number"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 python3 "$HERE/paced_monitor.py" --program "$PROGRAM" --workdir "$WORK_DIR" --scene-holder "$SCENE_HOLDER" \
-    --layout "$LAYOUT" --xvfb-pid "$XVFB_PID" --seconds "$RUN_SECONDS"
+    --layout "$LAYOUT" --xvfb-pid "$XVFB_PID" --seconds "$RUN_SECONDS" --keys "$KEYS"

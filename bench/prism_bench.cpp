@@ -28,6 +28,8 @@ namespace {
 
 struct Options {
     bool quick = false;
+    int width = 0;  // one size of the caller's choice instead of the standard four
+    int height = 0;
     bool frames = true;
     bool instructions = true;
     bool startup = true;
@@ -38,7 +40,8 @@ struct ScreenSize {
     int height;
 };
 
-constexpr ScreenSize kSizes[] = {{1280, 720}, {1920, 1080}, {3840, 2160}};
+// The paced run's small screen first, then the three sizes of real screens.
+constexpr ScreenSize kSizes[] = {{320, 240}, {1280, 720}, {1920, 1080}, {3840, 2160}};
 // Configurations 0 and 7 of the eight: 10 and 24 wedges.
 constexpr int kWedgeIndices[] = {0, 7};
 constexpr int kStartupRuns = 5;
@@ -141,8 +144,14 @@ int runBenchmark(const Options& options) {
         budget.maxFrames = 6;
         budget.seconds = 0.5;
     }
-    for (const ScreenSize& size : kSizes) {
-        if (!options.frames || (options.quick && size.width != kSizes[0].width)) {
+    std::vector<ScreenSize> sizes(std::begin(kSizes), std::end(kSizes));
+    if (options.width > 0) {
+        sizes = {{options.width, options.height}};
+    } else if (options.quick) {
+        sizes = {kSizes[1]};
+    }
+    for (const ScreenSize& size : sizes) {
+        if (!options.frames) {
             continue;
         }
         SceneRig rig(size.width, size.height);
@@ -178,9 +187,10 @@ int runBenchmark(const Options& options) {
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: prism_bench [--quick] [--no-callgrind] [--only frames|instructions|startup]\n"
-                 "       prism_bench --layout\n");
+    std::fprintf(
+        stderr,
+        "usage: prism_bench [--quick] [--size WxH] [--no-callgrind] [--only frames|instructions|startup]\n"
+        "       prism_bench --layout\n");
 }
 
 int dispatch(int argc, char** argv) {
@@ -201,6 +211,10 @@ int dispatch(int argc, char** argv) {
             options.instructions = false;
         } else if (argument == "--no-callgrind") {
             options.instructions = false;
+        } else if (argument == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) == 2 &&
+                   options.width > 0 && options.height > 0) {
+            ++i;
         } else if (argument == "--only" && i + 1 < argc) {
             const std::string part = argv[++i];
             options.frames = part == "frames";

@@ -48,21 +48,20 @@ void printWholeFrames(const BenchReport& report) {
     }
     std::printf(
         "\nWhole frames against the reference loop, ms per frame, median [IQR]; ratios per frame pair,\n"
-        "in wall-clock time and in the process's CPU time\n");
-    std::printf("%-10s %6s %-4s %-7s  %-16s %-16s %-14s %-14s %-6s %-6s %-14s\n", "size", "wedges", "glow",
-                "mirrors", "program frame", "reference", "ratio (wall)", "ratio (CPU)", "same", "same",
-                "allocs/frame");
-    std::printf("%-10s %6s %-4s %-7s  %-16s %-16s %-14s %-14s %-6s %-6s %-14s\n", "", "", "", "", "", "", "",
-                "", "split", "ref.", "own / all");
+        "in wall-clock time and in the process's CPU time (all threads, the rasteriser's included)\n");
+    const char* format = "%-10s %6s %-4s %-7s  %-16s %-16s %-16s %-14s %-14s %-6s %-6s %-14s\n";
+    std::printf(format, "size", "wedges", "glow", "mirrors", "program frame", "reference", "program CPU",
+                "ratio (wall)", "ratio (CPU)", "same", "same", "allocs/frame");
+    std::printf(format, "", "", "", "", "", "", "", "", "", "split", "ref.", "own / all");
     for (const VariantResult& r : report.variants) {
         char allocations[32];
         std::snprintf(allocations, sizeof allocations, "%.0f / %.0f", r.programAllocations,
                       r.totalAllocations);
-        std::printf("%-10s %6d %-4s %-7s  %-16s %-16s %-14s %-14s %-6s %-6s %-14s\n",
-                    sizeText(r.width, r.height).c_str(), r.wedgeCount, onOff(r.variant.glow),
-                    onOff(r.variant.mirrors), cell(r.frame).c_str(), cell(r.reference).c_str(),
-                    cell(r.ratio, 3).c_str(), cell(r.ratioCpu, 3).c_str(),
-                    r.splitDifferences == 0 ? "yes" : "NO", r.referenceDifferences == 0 ? "yes" : "NO",
+        std::printf(format, sizeText(r.width, r.height).c_str(), std::to_string(r.wedgeCount).c_str(),
+                    onOff(r.variant.glow), onOff(r.variant.mirrors), cell(r.frame).c_str(),
+                    cell(r.reference).c_str(), cell(r.frameCpu).c_str(), cell(r.ratio, 3).c_str(),
+                    cell(r.ratioCpu, 3).c_str(), r.splitDifferences == 0 ? "yes" : "NO",
+                    r.referenceDifferences == 0 ? "yes" : "NO",
                     report.allocationsCounted ? allocations : "n/a");
     }
     std::printf(
