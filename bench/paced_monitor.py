@@ -129,7 +129,7 @@ def report(phase, key, settle):
         return
     rates = [fps for fps, _ in samples]
     median = statistics.median(rates)
-    held = sum(1 for fps in rates if 29.0 <= fps <= 31.0)
+    held = sum(1 for fps in rates if 29.0 <= fps < 32.0)
     with open("/proc/loadavg") as loadavg:
         load = " ".join(loadavg.read().split()[:4])
 
@@ -140,13 +140,17 @@ def report(phase, key, settle):
     seen = ", ".join(str(w + 1) for w in sorted(phase["wedges"]))
     print(f"  {chosen}: configurations seen {seen}; {phase['elapsed']:.0f} s measured after {settle:.0f} s")
     print(f"    fps (the program's own once-a-second samples): median {median:.1f}, min {min(rates):.1f}, "
-          f"max {max(rates):.1f}; {held} of {len(rates)} samples within 29-31")
+          f"max {max(rates):.1f}; {held} of {len(rates)} samples from 29.0 to below 32.0")
     print("    settling, fps/sleep ms: " + listing(phase["settling"]))
     print("    measured, fps/sleep ms: " + listing(samples))
     print(f"    CPU: program {phase['program_cpu']:.2f} s per second, Xvfb {phase['xvfb_cpu']:.2f} s per second; "
           f"load avg {load}")
-    met = 29.0 <= median <= 31.0
-    print(f"    target 29-31 fps: median {median:.1f}  {'met' if met else 'MISSED'}")
+    # The program truncates its sample to whole frames before it adjusts the delay, so its dead
+    # band, "29 to 31", is 29.0 <= fps < 32.0 in the sampled values.
+    met = 29.0 <= median < 32.0
+    literal = "" if 29.0 <= median <= 31.0 else " (29-31 taken literally: no)"
+    print(f"    target 29-31 fps as the program counts them (29.0 to below 32.0): median {median:.1f}  "
+          f"{'met' if met else 'MISSED'}{literal}")
 
 
 def main():

@@ -236,7 +236,8 @@ int dispatch(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // A GL context without a display, as the tests have; message boxes are recorded, not shown.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // SDL_VIDEODRIVER=x11 with a DISPLAY measures real windows of an X server instead.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     captureMessageBoxes(true);
     const int status = dispatch(argc, argv);
     shutdownPlatform();

@@ -64,10 +64,15 @@ void printWholeFrames(const BenchReport& report) {
                     r.referenceDifferences == 0 ? "yes" : "NO",
                     report.allocationsCounted ? allocations : "n/a");
     }
+    int heldBack = 0;
+    for (const VariantResult& r : report.variants) {
+        heldBack += r.heldBackWedgeChanges;
+    }
     std::printf(
         "(same split / ref.: the last frame's pixels drawn by the timed parts, and by the reference, equal\n"
         " the program's own frame for the same clock; allocs: the program's own / all, the driver's "
-        "included)\n");
+        "included;\n random changes of wedge held back in the paired runs: %d)\n",
+        heldBack);
 }
 
 void printSnapshots(const BenchReport& report) {
