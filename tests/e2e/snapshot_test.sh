@@ -80,6 +80,38 @@ check_chunks snap_1280_x_720_3.png 1280 720
 press "$window" Escape
 wait_for_exit
 
+# A directory the program may not write into: no file, no crash, and the number is used up.
+# Root may write anywhere, so as root the program runs as nobody, from a copy that nobody can
+# reach wherever the build tree lies.
+readonly_dir="$WORK_DIR/readonly"
+mkdir -p "$readonly_dir" "$WORK_DIR/home"
+chmod 755 "$WORK_DIR"
+cp "$PROGRAM" "$WORK_DIR/prismhollow"
+chmod 555 "$readonly_dir"
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$WORK_DIR/home"
+    run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+(cd "$readonly_dir" && HOME="$WORK_DIR/home" exec "${run_as[@]}" "$WORK_DIR/prismhollow" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+PROGRAM_PID=$!
+window=$(wait_for_window)
+press "$window" p
+sleep 3
+[ -z "$(ls -A "$readonly_dir")" ] || fail "a snapshot appeared in a read-only directory: $(ls "$readonly_dir")"
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended after a snapshot it could not write"
+chmod 777 "$readonly_dir"
+press "$window" p
+for _ in $(seq 1 150); do
+    [ -s "$readonly_dir/snap_1280_x_720_2.png" ] && break
+    sleep 0.2
+done
+[ "$(ls -A "$readonly_dir")" = snap_1280_x_720_2.png ] ||
+    fail "the snapshot after a failed one is not number 2: $(ls "$readonly_dir")"
+press "$window" Escape
+wait_for_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "the program ended with $EXIT_STATUS after a failed snapshot"
+
 # A width whose rows are not a multiple of four bytes long.
 kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null || true
 start_xvfb 1366x768
