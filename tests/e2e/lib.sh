@@ -26,6 +26,14 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        echo "the program is running: $(ps -o stat=,wchan=,time= -p "$PROGRAM_PID" 2>/dev/null)," \
+            "focus on window $(xdotool getwindowfocus 2>/dev/null || echo none)" >&2
+    fi
+    if [ -s "$WORK_DIR/stderr" ]; then
+        echo "the program's last error output:" >&2
+        tail -n 20 "$WORK_DIR/stderr" >&2
+    fi
     if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null 2>&1; then
         local shot="${TMPDIR:-/tmp}/prismhollow-e2e-$(basename "$0" .sh)-$$.png"
         import -window root "$shot" 2>/dev/null && echo "screen at failure: $shot" >&2
@@ -81,6 +89,19 @@ wait_for_window_change() {
         sleep 0.2
     done
     fail "the window was not rebuilt"
+}
+
+# wait_for_picture WINDOW: returns once the window shows something other than black, that is
+# once the program draws frames and so reads its keys; fails after 60 s.
+wait_for_picture() {
+    local mean
+    for _ in $(seq 1 120); do
+        mean=$(import -window "$1" png:- 2>/dev/null | convert - -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+        python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.002 else 1)" "$mean" && return 0
+        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK_DIR/stderr")"
+        sleep 0.5
+    done
+    fail "the window stayed black for a minute"
 }
 
 # geometry WINDOW: "X Y WIDTH HEIGHT" of the window on the screen.

@@ -31,39 +31,56 @@ rmse() {
     echo "$report" | sed 's/.*(\(.*\))/\1/'
 }
 
-# matches_screen NAME WINDOW: the file, decoded, is the window's picture the right way up. The
-# mirrored figure looks much the same upside down, so the tests take snapshots with the mirror
-# images off (M), when the discs crowd the lower half of the screen.
-matches_screen() {
-    local shot="$WORK_DIR/screen.png" flipped="$WORK_DIR/flipped.png" straight upside
-    import -window "$2" "$shot"
-    convert "$shot" -flip "$flipped"
-    straight=$(rmse "$WORK_DIR/$1" "$shot")
-    upside=$(rmse "$WORK_DIR/$1" "$flipped")
-    [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK_DIR/$1" "$shot" "$KEEP_SHOTS/"
-    echo "$1: distance to the screen $straight, to the screen upside down $upside"
-    python3 -c "import sys; s, u = float(sys.argv[1]), float(sys.argv[2]); sys.exit(0 if s < 0.15 and s * 1.8 < u else 1)" \
-        "$straight" "$upside" || fail "$1 does not show the screen the right way up"
+# coarse PICTURE OUT [convert options]: the picture as averages of 32 x 18 cells.
+coarse() {
+    local picture=$1 out=$2
+    shift 2
+    convert "$picture" -scale '32x18!' "$@" "$out"
+}
+
+# snapshot_shows_screen WINDOW NAME: with the mirror images turned off (the mirrored figure looks
+# much the same upside down; unmirrored, the discs crowd the lower half of the screen), P writes
+# NAME, which is the window's picture the right way up. The discs keep moving, more so on a busy
+# machine, so the screen is grabbed just before and just after the snapshot and compared as
+# coarse averages, where the drift of small shapes blurs away and the layout stays. A black,
+# garbled or upside-down file is no nearer to the screen than to the screen upside down.
+snapshot_shows_screen() {
+    local window=$1 name=$2 straight=1 upside=1 distance shot
+    press "$window" m
+    sleep 1
+    import -window "$window" "$WORK_DIR/before.png"
+    press "$window" p
+    wait_for_file "$name"
+    import -window "$window" "$WORK_DIR/after.png"
+    coarse "$WORK_DIR/$name" "$WORK_DIR/snap-coarse.png"
+    for shot in before after; do
+        coarse "$WORK_DIR/$shot.png" "$WORK_DIR/$shot-coarse.png"
+        coarse "$WORK_DIR/$shot.png" "$WORK_DIR/$shot-flipped.png" -flip
+        distance=$(rmse "$WORK_DIR/snap-coarse.png" "$WORK_DIR/$shot-coarse.png")
+        straight=$(python3 -c "import sys; print(min(map(float, sys.argv[1:])))" "$straight" "$distance")
+        distance=$(rmse "$WORK_DIR/snap-coarse.png" "$WORK_DIR/$shot-flipped.png")
+        upside=$(python3 -c "import sys; print(min(map(float, sys.argv[1:])))" "$upside" "$distance")
+    done
+    [ -n "${KEEP_SHOTS:-}" ] && cp "$WORK_DIR/$name" "$WORK_DIR/before.png" "$WORK_DIR/after.png" "$KEEP_SHOTS/"
+    echo "$name: distance to the screen $straight, to the screen upside down $upside"
+    python3 -c "import sys; s, u = float(sys.argv[1]), float(sys.argv[2]); sys.exit(0 if s < 0.2 and s * 2 < u else 1)" \
+        "$straight" "$upside" || fail "$name does not show the screen the right way up"
 }
 
 start_xvfb 1280x720
 start_program
 window=$(wait_for_window)
-sleep 2
-press "$window" m p
-wait_for_file snap_1280_x_720_1.png
-matches_screen snap_1280_x_720_1.png "$window"
+wait_for_picture "$window"
+snapshot_shows_screen "$window" snap_1280_x_720_1.png
 press "$window" p
 wait_for_file snap_1280_x_720_2.png
 check_chunks snap_1280_x_720_2.png 1280 720
 
 press "$window" F1
 windowed=$(wait_for_window_change "$window")
-sleep 1
-press "$windowed" m p
-wait_for_file snap_1272_x_656_3.png
+wait_for_picture "$windowed"
+snapshot_shows_screen "$windowed" snap_1272_x_656_3.png
 check_chunks snap_1272_x_656_3.png 1272 656
-matches_screen snap_1272_x_656_3.png "$windowed"
 press "$windowed" Escape
 wait_for_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "the first run ended with $EXIT_STATUS"
@@ -72,6 +89,7 @@ wait_for_exit
 before=$(md5sum "$WORK_DIR"/snap_1280_x_720_1.png "$WORK_DIR"/snap_1280_x_720_2.png)
 start_program
 window=$(wait_for_window)
+wait_for_picture "$window"
 press "$window" p
 wait_for_file snap_1280_x_720_3.png
 check_chunks snap_1280_x_720_3.png 1280 720
@@ -96,6 +114,7 @@ fi
 (cd "$readonly_dir" && HOME="$WORK_DIR/home" exec "${run_as[@]}" "$WORK_DIR/prismhollow" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
 PROGRAM_PID=$!
 window=$(wait_for_window)
+wait_for_picture "$window"
 press "$window" p
 sleep 3
 [ -z "$(ls -A "$readonly_dir")" ] || fail "a snapshot appeared in a read-only directory: $(ls "$readonly_dir")"
@@ -117,13 +136,11 @@ kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null || true
 start_xvfb 1366x768
 start_program
 window=$(wait_for_window)
-sleep 1
-press "$window" m p
-wait_for_file snap_1366_x_768_1.png
+wait_for_picture "$window"
+snapshot_shows_screen "$window" snap_1366_x_768_1.png
 check_chunks snap_1366_x_768_1.png 1366 768
 [ "$(convert "$WORK_DIR/snap_1366_x_768_1.png" rgb:- | wc -c)" -eq $((1366 * 3 * 768)) ] ||
     fail "the rows are not 1366 × 3 bytes"
-matches_screen snap_1366_x_768_1.png "$window"
 press "$window" Escape
 wait_for_exit
 echo "snapshots: ok"
