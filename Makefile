@@ -66,7 +66,7 @@ fuzz: test-deps
 	  -dict=tests/fuzz/jpeg.dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -close_fd_mask=2 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/
 
-.PHONY: windows windows-deps clean-windows
+.PHONY: windows windows-deps
 
 # The Windows program, cross-built with MinGW-w64 into $(WINDOWS_DIR)/prismhollow.exe. Its
 # libjpeg-turbo and libpng are built once from Debian's source packages into $(WINDOWS_DIR)/deps.
@@ -79,9 +79,5 @@ windows: windows-deps
 windows-deps:
 	@tools/install-deps.sh windows
 
-clean: clean-windows
-clean-windows:
-	rm -rf $(WINDOWS_DIR)
-
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

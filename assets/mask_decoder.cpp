@@ -130,6 +130,6 @@ void limitMaskPixelBuffersForTesting(std::size_t bytes) {
     pixelBufferLimit = bytes;
 }
 
-void resetMaskImagesForTesting() {
+void resetAssetState() {
     pixelBufferLimit = SIZE_MAX;
 }

@@ -7,5 +7,5 @@
 // From now on, a pixel buffer of more than `bytes` bytes cannot be allocated.
 void limitMaskPixelBuffersForTesting(std::size_t bytes);
 
-// Lifts the limit.
-void resetMaskImagesForTesting();
+// Back to the state of a fresh process: no limit.
+void resetAssetState();

@@ -6,6 +6,7 @@
 
 #include "common/random.h"
 #include "discs/disc_field.h"
+#include "discs/disc_state.h"
 #include "scene/kaleidoscope.h"
 
 namespace {

@@ -7,9 +7,8 @@
 #include "common/gl.h"
 #include "common/random.h"
 #include "common/smoothstep.h"
+#include "discs/disc_state.h"
 #include "scene/kaleidoscope.h"
-
-DiscField* currentField = nullptr;
 
 namespace {
 

@@ -50,6 +50,3 @@ public:
     MaskSet* masks = nullptr;
     bool mixedImages = false;
 };
-
-// The most recently constructed field; discs reach their field and scene through it.
-extern DiscField* currentField;

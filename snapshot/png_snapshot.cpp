@@ -9,8 +9,7 @@
 #include "scene/kaleidoscope.h"
 #include "snapshot/new_file.h"
 #include "snapshot/png_writer.h"
-
-std::int32_t snapshotCounter = 0;
+#include "snapshot/snapshot_state.h"
 
 namespace {
 

@@ -2,10 +2,5 @@
 // in the current directory, never over an existing file.
 #pragma once
 
-#include <cstdint>
-
-// Running snapshot number of this process; each attempt first moves it on by one.
-extern std::int32_t snapshotCounter;
-
 // How many taken names a snapshot skips before it gives up.
 constexpr int kSnapshotNameAttempts = 10000;

@@ -1,5 +1,5 @@
 // Test entry: SDL's offscreen driver gives every test a real Mesa GL context without a display,
-// and message boxes are recorded instead of shown.
+// message boxes are recorded instead of shown, and every test starts from a fresh process state.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "app/platform/platform_testing.h"
 #include "app/platform/sdl/sdl_platform.h"
+#include "support/process_state.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ void keepGlDriverLoaded() {
     }
 }
 
+// The program keeps process-wide state by design. Resetting it before each test lets the tests
+// run all in one process exactly as they do one per process.
+class FreshProcessState : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { resetProcessState(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +40,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     captureMessageBoxes(true);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
     const int status = RUN_ALL_TESTS();
     shutdownPlatform();
     return status;

@@ -12,6 +12,7 @@
 
 #include "common/random.h"
 #include "discs/disc_field.h"
+#include "discs/disc_state.h"
 
 namespace {
 

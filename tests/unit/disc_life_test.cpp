@@ -11,6 +11,7 @@
 #include <string>
 
 #include "disc_scene_fixture.h"
+#include "discs/disc_state.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/kaleidoscope.h"
+#include "scene/scene_state.h"
 #include "scene_test_support.h"
 
 namespace {

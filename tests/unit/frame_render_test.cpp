@@ -6,6 +6,7 @@
 #include "common/gl.h"
 #include "discs/disc_field.h"
 #include "scene/kaleidoscope.h"
+#include "scene/scene_state.h"
 #include "scene_test_support.h"
 
 namespace {

@@ -13,7 +13,9 @@
 #include "common/gl.h"
 #include "discs/disc_field.h"
 #include "scene/kaleidoscope.h"
+#include "scene/scene_state.h"
 #include "scene_test_support.h"
+#include "support/process_state.h"
 
 namespace {
 
@@ -219,8 +221,7 @@ TEST(GlowWindowSize, WindowsSmallerThanTheCopyGoWithoutGlow) {
     } cases[] = {{100, 100, false}, {200, 127, false}, {127, 200, false}, {128, 128, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        resetPlatformForTesting();
-        resetSceneState();
+        resetProcessState();
         useManualPerformanceCounter(1000, 0);
         HeadlessGl gl(c.width, c.height);
         ASSERT_TRUE(gl.ready());
@@ -237,12 +238,9 @@ TEST(GlowWindowSize, WindowsSmallerThanTheCopyGoWithoutGlow) {
         const std::vector<GLubyte> texels = glowLuminance();
         EXPECT_EQ(std::any_of(texels.begin(), texels.end(), [](GLubyte t) { return t != 0; }), c.glow);
     }
-    resetSceneState();
 }
 
 TEST(GlowCapability, AContextLackingOneOfTheNamesHasNoGlowAndTheToggleChangesNothing) {
-    resetPlatformForTesting();
-    resetSceneState();
     useManualPerformanceCounter(1000, 0);
     glowTexture = 5;  // a name left over from an earlier window
     // Mesa then advertises only extensions from before 1998: the compiled vertex arrays of 1996 but
@@ -269,5 +267,4 @@ TEST(GlowCapability, AContextLackingOneOfTheNamesHasNoGlowAndTheToggleChangesNot
     EXPECT_EQ(gl.readRgb(), withGlow);
     // Without the overlay the depth test stays off as the disc layer leaves it.
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    resetSceneState();
 }

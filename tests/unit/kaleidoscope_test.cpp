@@ -12,7 +12,9 @@
 #include "common/gl.h"
 #include "common/random.h"
 #include "discs/disc_field.h"
+#include "discs/disc_state.h"
 #include "scene/glow.h"
+#include "scene/scene_state.h"
 #include "scene_test_support.h"
 
 namespace {

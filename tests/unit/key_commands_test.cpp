@@ -17,8 +17,6 @@ namespace {
 class KeyCommands : public testing::Test {
 protected:
     void SetUp() override {
-        resetPlatformForTesting();
-        resetSceneState();
         useManualPerformanceCounter(1000000, 0);
         gl = new HeadlessGl(160, 120);
         ASSERT_TRUE(gl->ready());
@@ -27,8 +25,6 @@ protected:
     void TearDown() override {
         delete scene;
         delete gl;
-        resetSceneState();
-        resetPlatformForTesting();
     }
 
     // Selects configuration `index` at once, with no glide running.
@@ -48,7 +44,9 @@ struct WedgeKey {
     int expectedIndex;
 };
 
-void PrintTo(const WedgeKey& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WedgeKey& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WedgeKeys : public KeyCommands, public testing::WithParamInterface<WedgeKey> {};
 

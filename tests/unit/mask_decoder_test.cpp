@@ -213,12 +213,9 @@ TEST(MaskDecoder, PixelBufferThatCannotBeAllocatedFailsCleanly) {
     EXPECT_EQ(image.height, 65500);
 
     // Images that fit still decode under the same limit.
-    resetMaskImagesForTesting();
-    limitMaskPixelBuffersForTesting(std::size_t{1} << 26);
     const Bytes small = greyJpeg();
     EXPECT_TRUE(decodeMaskBytes(image, small.data(), small.size()));
     releaseMaskPixels(image);
-    resetMaskImagesForTesting();
 }
 
 TEST(MaskDecoder, DecodingLeavesNothingAllocated) {

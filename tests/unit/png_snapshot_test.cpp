@@ -21,7 +21,7 @@
 #include "app/platform/platform_testing.h"
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"
-#include "scene/scene_state.h"
+#include "snapshot/snapshot_state.h"
 #include "support/headless_gl.h"
 
 namespace fs = std::filesystem;
@@ -75,9 +75,6 @@ std::string inflateText(const std::string& compressed) {
 class Snapshot : public testing::Test {
 protected:
     void SetUp() override {
-        resetPlatformForTesting();
-        resetSceneState();
-        snapshotCounter = 0;
         useManualPerformanceCounter(1000000, 0);
         gl = new HeadlessGl(kWidth, kHeight);
         ASSERT_TRUE(gl->ready());
@@ -92,8 +89,6 @@ protected:
         fs::remove_all(directory);
         delete scene;
         delete gl;
-        resetSceneState();
-        resetPlatformForTesting();
     }
 
     std::vector<std::string> filesHere() const {

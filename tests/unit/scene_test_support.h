@@ -1,6 +1,5 @@
-// Shared set-up for the scene tests: a fresh process-wide state, a performance counter that moves
-// only when a test says so (1000 counts a second, so one count is one millisecond), and a current
-// GL context for the scene to draw into.
+// Shared set-up for the scene tests: a performance counter that moves only when a test says so (1000 counts a
+// second, so one count is one millisecond), and a current GL context for the scene to draw into.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <memory>
 
 #include "app/platform/platform_testing.h"
-#include "scene/scene_state.h"
 #include "support/headless_gl.h"
 
 // Puts the counter at `ms` milliseconds after count 0, where the tests start the clock.
@@ -23,16 +21,11 @@ public:
 
 protected:
     void SetUp() override {
-        resetPlatformForTesting();
-        resetSceneState();
         useManualPerformanceCounter(1000, 0);
         gl = std::make_unique<HeadlessGl>(kWindowSize, kWindowSize);
         ASSERT_TRUE(gl->ready());
     }
-    void TearDown() override {
-        gl.reset();
-        resetSceneState();
-    }
+    void TearDown() override { gl.reset(); }
 
     std::unique_ptr<HeadlessGl> gl;
 };

@@ -42,8 +42,6 @@ SDL_Event quitEvent() {
 class Shell : public testing::Test {
 protected:
     void SetUp() override {
-        resetPlatformForTesting();
-        resetAppState();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
         appInfo = AppInfo{GetModuleHandleA(nullptr), "OpenGL"};
         ASSERT_TRUE(registerWindowClass(appInfo));
@@ -61,8 +59,6 @@ protected:
         glWindow.scene = nullptr;
         glWindow.destroy();
         UnregisterClassA(appInfo.className, appInfo.instance);
-        resetPlatformForTesting();
-        resetAppState();
     }
 
     void createWithScene(int fullScreen) {
@@ -121,8 +117,9 @@ TEST_F(Shell, WindowedClientAreaLeavesRoomForTheDesktopsFrameAndBars) {
     EXPECT_EQ(cursorDisplayCount(), 0) << "a window never hides the cursor";
 }
 
-const char* const kPlatformCallNames[] = {"RegisterClass",  "CreateWindow",  "GetDC",      "ChoosePixelFormat",
-                                         "SetPixelFormat", "CreateContext", "MakeCurrent"};
+const char* const kPlatformCallNames[] = {"RegisterClass",     "CreateWindow",   "GetDC",
+                                          "ChoosePixelFormat", "SetPixelFormat", "CreateContext",
+                                          "MakeCurrent"};
 
 std::string platformCallName(const testing::TestParamInfo<PlatformCall>& info) {
     return kPlatformCallNames[static_cast<int>(info.param)];
@@ -131,7 +128,9 @@ std::string platformCallName(const testing::TestParamInfo<PlatformCall>& info) {
 }  // namespace
 
 // Found by argument-dependent lookup, so it lives beside the enum in the global namespace.
-void PrintTo(PlatformCall call, std::ostream* out) { *out << kPlatformCallNames[static_cast<int>(call)]; }
+void PrintTo(PlatformCall call, std::ostream* out) {
+    *out << kPlatformCallNames[static_cast<int>(call)];
+}
 
 namespace {
 
@@ -176,7 +175,9 @@ struct QuitCase {
     LPARAM lParam;
 };
 
-void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const QuitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class QuitMessages : public Shell, public testing::WithParamInterface<QuitCase> {};
 
@@ -262,15 +263,7 @@ TEST_F(Shell, RestoringResumesFramesAtTheReportedSize) {
 
 class EntryPoint : public testing::Test {
 protected:
-    void SetUp() override {
-        resetPlatformForTesting();
-        resetAppState();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
-    }
-    void TearDown() override {
-        resetPlatformForTesting();
-        resetAppState();
-    }
+    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0); }
 };
 
 TEST_F(EntryPoint, ClassRegistrationFailureShowsTwoErrorsAndReturnsMinusOne) {

@@ -8,6 +8,7 @@
 #include "common/random.h"
 #include "common/smoothstep.h"
 #include "scene/kaleidoscope.h"
+#include "scene/scene_state.h"
 #include "scene_test_support.h"
 
 namespace {

@@ -1,0 +1,20 @@
+// One reset for the whole process, from each subsystem's own.
+#include "support/process_state.h"
+
+#include "app/app_state.h"
+#include "app/platform/platform_testing.h"
+#include "assets/mask_testing.h"
+#include "common/random.h"
+#include "discs/disc_state.h"
+#include "scene/scene_state.h"
+#include "snapshot/snapshot_state.h"
+
+void resetProcessState() {
+    resetPlatformForTesting();
+    resetAppState();
+    resetSceneState();
+    resetDiscState();
+    resetSnapshotState();
+    resetAssetState();
+    seedRandom(1);
+}
