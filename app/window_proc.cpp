@@ -6,27 +6,36 @@
 
 namespace {
 
-constexpr WPARAM kKeyP = 0x50;
 constexpr WPARAM kLastKeyCode = 255;
 
+void saveSnapshot(GlWindow& glWindow) {
+    if (glWindow.scene != nullptr) {
+        glWindow.scene->saveSnapshot();
+    }
+}
+
+struct ShellKey {
+    WPARAM key;
+    void (*command)(GlWindow& glWindow);
+};
+
+// The keys the shell handles itself, by their virtual-key codes (a letter's code is its capital).
+// Every other key goes to the scene.
+constexpr ShellKey kShellKeys[] = {
+    {VK_ESCAPE, [](GlWindow& glWindow) { glWindow.requestQuit(); }},
+    {'P', saveSnapshot},
+    {VK_F1, [](GlWindow& glWindow) { glWindow.requestModeToggle(); }},
+};
+
 LRESULT keyDown(GlWindow& glWindow, WPARAM key) {
-    switch (key) {
-    case VK_ESCAPE:
-        glWindow.requestQuit();
-        break;
-    case kKeyP:
-        if (glWindow.scene != nullptr) {
-            glWindow.scene->saveSnapshot();
+    for (const ShellKey& shellKey : kShellKeys) {
+        if (shellKey.key == key) {
+            shellKey.command(glWindow);
+            return 0;
         }
-        break;
-    case VK_F1:
-        glWindow.requestModeToggle();
-        break;
-    default:
-        if (glWindow.scene != nullptr) {
-            glWindow.scene->handleKey(static_cast<unsigned int>(key));
-        }
-        break;
+    }
+    if (glWindow.scene != nullptr) {
+        glWindow.scene->handleKey(static_cast<unsigned int>(key));
     }
     return 0;
 }

@@ -6,40 +6,56 @@
 
 namespace {
 
-constexpr unsigned int kKeyOne = 0x31;
-constexpr unsigned int kKeyEight = 0x38;
-constexpr unsigned int kKeyM = 0x4D;
-constexpr unsigned int kKeyS = 0x53;
+void stepLeft(Kaleidoscope& scene) {
+    const std::int32_t previous = scene.currentWedgeIndex - 1;
+    scene.selectWedge(previous < 0 ? kWedgeConfigurations - 1 : previous, true);
+}
+
+void stepRight(Kaleidoscope& scene) {
+    const std::int32_t next = scene.currentWedgeIndex + 1;
+    scene.selectWedge(next >= kWedgeConfigurations ? 0 : next, true);
+}
+
+template <std::int32_t kIndex>
+void chooseWedge(Kaleidoscope& scene) {
+    scene.selectWedge(kIndex, true);
+}
+
+void reseed(Kaleidoscope& scene) {
+    scene.discField->newTargets(0.5f);
+    scene.discField->resetDiscs();
+}
+
+struct KeyCommand {
+    unsigned int key;
+    void (*command)(Kaleidoscope& scene);
+};
+
+// One row per key, by virtual-key code; a letter's or digit's code is its character ('S', '1').
+constexpr KeyCommand kKeyCommands[] = {
+    {VK_LEFT, stepLeft},
+    {VK_RIGHT, stepRight},
+    {'1', chooseWedge<0>},
+    {'2', chooseWedge<1>},
+    {'3', chooseWedge<2>},
+    {'4', chooseWedge<3>},
+    {'5', chooseWedge<4>},
+    {'6', chooseWedge<5>},
+    {'7', chooseWedge<6>},
+    {'8', chooseWedge<7>},
+    {VK_UP, [](Kaleidoscope& scene) { scene.toggleGlow(); }},
+    {'S', [](Kaleidoscope& scene) { scene.toggleGlow(); }},
+    {'M', [](Kaleidoscope& scene) { scene.toggleMirrors(); }},
+    {VK_DOWN, reseed},
+};
 
 }  // namespace
 
 void Kaleidoscope::handleKey(unsigned int virtualKey) {
-    switch (virtualKey) {
-    case VK_LEFT: {
-        const std::int32_t previous = currentWedgeIndex - 1;
-        selectWedge(previous < 0 ? kWedgeConfigurations - 1 : previous, true);
-        break;
-    }
-    case VK_RIGHT: {
-        const std::int32_t next = currentWedgeIndex + 1;
-        selectWedge(next >= kWedgeConfigurations ? 0 : next, true);
-        break;
-    }
-    case VK_UP:
-    case kKeyS:
-        toggleGlow();
-        break;
-    case VK_DOWN:
-        discField->newTargets(0.5f);
-        discField->resetDiscs();
-        break;
-    case kKeyM:
-        toggleMirrors();
-        break;
-    default:
-        if (virtualKey >= kKeyOne && virtualKey <= kKeyEight) {
-            selectWedge(static_cast<std::int32_t>(virtualKey - kKeyOne), true);
+    for (const KeyCommand& keyCommand : kKeyCommands) {
+        if (keyCommand.key == virtualKey) {
+            keyCommand.command(*this);
+            return;
         }
-        break;
     }
 }

@@ -63,18 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WedgeKeys,
     testing::Values(WedgeKey{"LeftWrapsToLast", 0, VK_LEFT, 7}, WedgeKey{"LeftSteps", 5, VK_LEFT, 4},
                     WedgeKey{"RightWrapsToFirst", 7, VK_RIGHT, 0}, WedgeKey{"RightSteps", 2, VK_RIGHT, 3},
-                    WedgeKey{"OneIsTenWedges", 4, 0x31, 0}, WedgeKey{"FiveIsEighteen", 0, 0x35, 4},
-                    WedgeKey{"EightIsTwentyFour", 0, 0x38, 7}),
+                    WedgeKey{"OneIsTenWedges", 4, '1', 0}, WedgeKey{"FiveIsEighteen", 0, '5', 4},
+                    WedgeKey{"EightIsTwentyFour", 0, '8', 7}),
     [](const testing::TestParamInfo<WedgeKey>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyCommands, KeysWithoutACommandChangeNothing) {
     startAt(3);
-    std::vector<unsigned int> idle = {0x30, 0x39, VK_SPACE, VK_RETURN, VK_TAB, VK_F1 + 1, VK_F10 + 2, 0x50};
-    for (unsigned int key = 0x60; key <= 0x69; ++key) {
-        idle.push_back(key);  // the keypad's digits
+    std::vector<unsigned int> idle = {'0', '9', VK_SPACE, VK_RETURN, VK_TAB, VK_F1 + 1, VK_F10 + 2, 'P'};
+    for (unsigned int key = VK_NUMPAD0; key <= VK_NUMPAD0 + 9; ++key) {
+        idle.push_back(key);
     }
-    for (unsigned int letter = 0x41; letter <= 0x5A; ++letter) {
-        if (letter != 0x4D && letter != 0x53) {
+    for (unsigned int letter = 'A'; letter <= 'Z'; ++letter) {
+        if (letter != 'M' && letter != 'S') {
             idle.push_back(letter);
         }
     }
@@ -92,15 +92,15 @@ TEST_F(KeyCommands, KeysWithoutACommandChangeNothing) {
 TEST_F(KeyCommands, UpArrowAndSAreOneGlowToggleAndMTogglesMirrors) {
     scene->handleKey(VK_UP);
     EXPECT_TRUE(scene->glowOff);
-    scene->handleKey(0x53);
+    scene->handleKey('S');
     EXPECT_FALSE(scene->glowOff) << "S undoes the up arrow";
-    scene->handleKey(0x53);
-    scene->handleKey(0x53);
+    scene->handleKey('S');
+    scene->handleKey('S');
     EXPECT_FALSE(scene->glowOff) << "two presses restore the glow";
 
-    scene->handleKey(0x4D);
+    scene->handleKey('M');
     EXPECT_TRUE(scene->mirrorsOff);
-    scene->handleKey(0x4D);
+    scene->handleKey('M');
     EXPECT_FALSE(scene->mirrorsOff);
 }
 

@@ -192,7 +192,7 @@ TEST_P(QuitMessages, EndTheLoopAndTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Routes, QuitMessages,
                          testing::Values(QuitCase{"Escape", WM_KEYDOWN, VK_ESCAPE, 1},
                                          QuitCase{"Close", WM_CLOSE, 0, 0},
-                                         QuitCase{"AltF4", WM_SYSKEYDOWN, 0x73, LPARAM{1} << 29},
+                                         QuitCase{"AltF4", WM_SYSKEYDOWN, VK_F1 + 3, LPARAM{1} << 29},
                                          QuitCase{"SystemMenuClose", WM_SYSCOMMAND, SC_CLOSE, 0}),
                          [](const testing::TestParamInfo<QuitCase>& info) {
                              return std::string(info.param.name);
