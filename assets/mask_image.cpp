@@ -72,3 +72,11 @@ bool uploadMaskTexture(MaskImage& image) {
     releaseMaskPixels(image);
     return true;
 }
+
+void deleteMaskTexture(MaskImage& image) {
+    if (image.textureName != 0) {
+        const GLuint name = image.textureName;
+        glDeleteTextures(1, &name);
+        image.textureName = 0;
+    }
+}

@@ -23,3 +23,6 @@ bool loadMaskImage(MaskImage& image, const char* resourceName);
 
 // Makes the texture from `pixels`, stores its name and releases `pixels`.
 bool uploadMaskTexture(MaskImage& image);
+
+// Deletes the texture, if there is one, in the GL context that made it, which must be current.
+void deleteMaskTexture(MaskImage& image);

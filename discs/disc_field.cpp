@@ -67,6 +67,11 @@ DiscField::DiscField(Kaleidoscope* owner) : scene(owner) {
 
 DiscField::~DiscField() {
     delete[] discs;
+    if (masks != nullptr) {
+        // The scene ends before its window, so the context that made the textures is current.
+        deleteMaskTexture(masks->discMask);
+        deleteMaskTexture(masks->logoMask);
+    }
     delete masks;
     if (currentField == this) {
         currentField = nullptr;

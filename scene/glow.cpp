@@ -51,6 +51,14 @@ void Kaleidoscope::setUpGlow() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
+void Kaleidoscope::deleteGlow() {
+    // The shell ends the scene before its window, so the context that made the texture is current.
+    if (glowTexture != 0) {
+        glDeleteTextures(1, &glowTexture);
+        glowTexture = 0;
+    }
+}
+
 bool Kaleidoscope::glowActive() const {
     // A client area smaller than the copy would feed pixels from outside the window into the
     // texture, which hold no defined values; such a window goes without glow.

@@ -45,6 +45,7 @@ Kaleidoscope::Kaleidoscope(std::int32_t w, std::int32_t h) {
 Kaleidoscope::~Kaleidoscope() {
     delete discField;
     discField = nullptr;
+    deleteGlow();
 }
 
 void Kaleidoscope::resize(std::int32_t newWidth, std::int32_t newHeight) {

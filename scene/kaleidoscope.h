@@ -60,5 +60,6 @@ public:
 private:
     void setProjection();
     void setUpGlow();
+    void deleteGlow();
     bool glowActive() const;
 };

@@ -118,12 +118,41 @@ TEST_F(KaleidoscopeTest, SeedComesFromTheCalendarTimeAndOneDrawIsDiscardedBefore
     FAIL() << "the clock kept ticking over during construction";
 }
 
-TEST_F(KaleidoscopeTest, DestroyingTheSceneReleasesItsDiscField) {
+TEST_F(KaleidoscopeTest, DestroyingTheSceneReleasesItsDiscFieldAndDeletesItsTextures) {
+    std::vector<GLuint> textures;
     {
         Kaleidoscope scene(256, 256);
         EXPECT_EQ(currentField, scene.discField);
+        textures = {scene.discField->masks->discMask.textureName,
+                    scene.discField->masks->logoMask.textureName, glowTexture};
+        for (GLuint texture : textures) {
+            ASSERT_TRUE(glIsTexture(texture)) << texture;
+        }
     }
     EXPECT_EQ(currentField, nullptr);
+    EXPECT_EQ(glowTexture, 0u);
+    // The context lives on, so only the scene can have deleted them.
+    for (GLuint texture : textures) {
+        EXPECT_FALSE(glIsTexture(texture)) << texture;
+    }
+}
+
+TEST_F(KaleidoscopeTest, AFieldDeletesItsOwnMaskTexturesAndNoOneElses) {
+    Kaleidoscope scene(256, 256);
+    const MaskSet sceneMasks = *scene.discField->masks;
+    MaskSet ownMasks;
+    {
+        DiscField field(&scene);
+        field.init();
+        ownMasks = *field.masks;
+        ASSERT_TRUE(glIsTexture(ownMasks.discMask.textureName));
+        ASSERT_TRUE(glIsTexture(ownMasks.logoMask.textureName));
+    }
+    EXPECT_FALSE(glIsTexture(ownMasks.discMask.textureName));
+    EXPECT_FALSE(glIsTexture(ownMasks.logoMask.textureName));
+    EXPECT_TRUE(glIsTexture(sceneMasks.discMask.textureName));
+    EXPECT_TRUE(glIsTexture(sceneMasks.logoMask.textureName));
+    EXPECT_TRUE(glIsTexture(glowTexture));
 }
 
 TEST_F(KaleidoscopeTest, ResizeResetsViewportAndProjectionButNotTheModelview) {
