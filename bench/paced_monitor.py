@@ -92,7 +92,7 @@ def run_phase(program, scene, xvfb_pid, key, settle, seconds):
         press(key)
     began = time.monotonic()
     settling, samples, wedges = [], [], set()
-    last_sample = scene.field("lastSampleTime", "<f")
+    last_sample = scene.field("lastSampleTime", "<d")
     start = program_cpu = xvfb_cpu = None
     while True:
         time.sleep(0.05)
@@ -106,7 +106,7 @@ def run_phase(program, scene, xvfb_pid, key, settle, seconds):
             raise RuntimeError("the program ended during the run")
         if start is not None:
             wedges.add(scene.field("currentWedgeIndex", "<i"))
-        sample_time = scene.field("lastSampleTime", "<f")
+        sample_time = scene.field("lastSampleTime", "<d")
         if sample_time != last_sample:
             last_sample = sample_time
             pair = (scene.field("fps", "<f"), scene.field("sleepMs", "<i"))

@@ -9,9 +9,8 @@
 
 namespace {
 
-// The disc's pulse rate and the logo's colour cycle, as the disc layer computes them.
+// The disc's pulse rate, as the disc layer computes it.
 constexpr float kPulseRate = 25.132f;
-constexpr float kLogoCycle = 0.1f;
 
 void recordDisc(const Disc& disc, DiscCall* call) {
     call->translate[0] = disc.position.x;
@@ -183,8 +182,8 @@ void recordFrameCalls(const Kaleidoscope& scene, const MirrorWedge& wedge, bool 
     calls->height = scene.height;
     calls->mirrored = !scene.mirrorsOff;
     calls->glow = glow;
-    calls->figureTurn = -scene.sceneTime;
-    calls->logoColor = (std::cos(scene.sceneTime * kLogoCycle) + 1.0f) * 0.5f;
+    calls->figureTurn = figureTurn(scene.sceneTime);
+    calls->logoColor = logoShade(scene.sceneTime);
     calls->copies = 0;
     for (int i = 0; i < wedge.wedgeCount && calls->copies < kMaxWedgeCopies / 2; i += 2) {
         calls->copyTurn[calls->copies++] = static_cast<float>(i) * wedge.angle;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr float kLifeSeconds = 20.0f;
-constexpr float kLifePerSecond = 0.05f;
+constexpr double kLifeSeconds = 20.0;
+constexpr double kLifePerSecond = 0.05;
 constexpr float kMinimumSpin = 720.0f;
 // Cells are 64-pixel squares laid side by side from the left edge of the disc mask.
 constexpr float kCellPixels = 64.0f;
@@ -37,7 +37,7 @@ void Disc::init(float phase) {
 
 void Disc::respawn() {
     DiscField& field = *currentField;
-    birthTime = field.scene->sceneTime - life * kLifeSeconds;
+    birthTime = field.scene->sceneTime - static_cast<double>(life) * kLifeSeconds;
     boxFlag = static_cast<int>(unitRandom() * 4) == 0 ? 1 : 0;
     if (field.uniform) {
         spin = field.spinSpread;
@@ -89,7 +89,7 @@ void Disc::update() {
     DiscField& field = *currentField;
     // Read before a rebirth below can start a change of wedge.
     const float edge = field.scene->currentWedge->edgeLength;
-    life = (field.scene->sceneTime - birthTime) * kLifePerSecond;
+    life = static_cast<float>((field.scene->sceneTime - birthTime) * kLifePerSecond);
     if (life > 1.0f) {
         // However many lives were missed (a long pause), the disc is reborn once.
         life -= std::trunc(life);

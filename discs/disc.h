@@ -9,7 +9,8 @@
 struct Disc {
     Point3 position;
     float life = 0.0f;
-    float birthTime = 0.0f;
+    // Scene time, in double precision as scene time is kept.
+    double birthTime = 0.0;
     float size = 0.0f;
     float spin = 0.0f;
     float angle = 0.0f;

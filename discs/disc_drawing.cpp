@@ -33,6 +33,14 @@ GLuint textureOf(const MaskSet* masks, const MaskImage MaskSet::*mask) {
 
 }  // namespace
 
+float logoShade(double sceneTime) {
+    return static_cast<float>((std::cos(sceneTime * 0.1) + 1.0) * 0.5);
+}
+
+float figureTurn(double sceneTime) {
+    return static_cast<float>(-std::fmod(sceneTime, 360.0));
+}
+
 void DiscField::beginDraw(bool withLogo) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -43,7 +51,7 @@ void DiscField::beginDraw(bool withLogo) {
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     if (withLogo) {
         // Drawn before the turn, so the strip stands still while the figure rotates.
-        const float c = (std::cos(scene->sceneTime * 0.1f) + 1.0f) * 0.5f;
+        const float c = logoShade(scene->sceneTime);
         glBindTexture(GL_TEXTURE_2D, textureOf(masks, &MaskSet::logoMask));
         glPushMatrix();
         glTranslatef(5.0f, -5.0f, 0.0f);
@@ -62,7 +70,7 @@ void DiscField::beginDraw(bool withLogo) {
     }
     glBindTexture(GL_TEXTURE_2D, textureOf(masks, &MaskSet::discMask));
     glPushMatrix();
-    glRotatef(-scene->sceneTime, 0.0f, 0.0f, 1.0f);
+    glRotatef(figureTurn(scene->sceneTime), 0.0f, 0.0f, 1.0f);
 }
 
 void DiscField::drawDiscs() {

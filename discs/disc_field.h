@@ -50,3 +50,10 @@ public:
     MaskSet* masks = nullptr;
     bool mixedImages = false;
 };
+
+// The logo strip's colour cycle at a scene time: 1 shows it yellow, 0 blue.
+float logoShade(double sceneTime);
+// The figure's slow clockwise turn at a scene time, one degree a second, in degrees within
+// (-360, 0]. It is reduced in double precision: a float of the whole count of degrees would turn
+// in visible jumps after days.
+float figureTurn(double sceneTime);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kSecondsPerMillisecond = 0.001f;
+constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr std::int32_t kMinSleepMs = 1;
 constexpr std::int32_t kMaxSleepMs = 1000;
 
@@ -25,8 +25,8 @@ std::int64_t elapsedMs() {
     return counts / counterFrequency * 1000 + counts % counterFrequency * 1000 / counterFrequency;
 }
 
-float clockReading() {
-    return static_cast<float>(elapsedMs()) * kSecondsPerMillisecond;
+double clockReading() {
+    return static_cast<double>(elapsedMs()) / kMillisecondsPerSecond;
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ void Kaleidoscope::startSceneClock() {
 
 void Kaleidoscope::updateClock() {
     sceneTime = clockReading();
-    if (sceneTime - lastSampleTime >= 1.0f) {
+    if (sceneTime - lastSampleTime >= 1.0) {
         const std::int32_t previousFps = static_cast<std::int32_t>(fps);
-        fps = static_cast<float>(framesSinceSample) / (sceneTime - lastSampleTime);
+        fps = static_cast<float>(framesSinceSample / (sceneTime - lastSampleTime));
         framesSinceSample = 0;
         lastSampleTime = sceneTime;
         if (previousFps > 0) {

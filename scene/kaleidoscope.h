@@ -49,8 +49,9 @@ public:
     std::int32_t currentWedgeIndex = 0;
     bool mirrored = true;
     float fps = 10.0f;
-    float sceneTime = 0.0f;
-    float lastSampleTime = 0.0f;
+    // Seconds in double precision: a float stops resolving a frame's step after a few days.
+    double sceneTime = 0.0;
+    double lastSampleTime = 0.0;
     std::int32_t framesSinceSample = 0;
     std::int32_t targetFps = 30;
     std::int32_t sleepMs = 41;

@@ -12,7 +12,7 @@ struct WedgeTransition {
     bool inProgress = false;
     float startAngle = 0.0f;
     float targetAngle = 0.0f;
-    float startTime = 0.0f;
+    double startTime = 0.0;
     float duration = 0.0f;
 };
 

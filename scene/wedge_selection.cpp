@@ -14,6 +14,12 @@ float glideAngle(float x) {
            smoothstep(x) * (wedgeTransition.targetAngle - wedgeTransition.startAngle);
 }
 
+// How far the glide has come at `now`, where 1 is its end. The difference of the two times is
+// taken in double precision, as they are kept; only the small result becomes a float.
+float glideProgress(double now) {
+    return static_cast<float>((now - wedgeTransition.startTime) / wedgeTransition.duration);
+}
+
 }  // namespace
 
 void Kaleidoscope::selectWedge(std::int32_t index, bool animate) {
@@ -31,7 +37,7 @@ void Kaleidoscope::selectWedge(std::int32_t index, bool animate) {
 
     if (wedgeTransition.inProgress) {
         // Start the new glide from the angle the frames are showing now.
-        float x = (sceneTime - wedgeTransition.startTime) / wedgeTransition.duration;
+        float x = glideProgress(sceneTime);
         if (x > 1.0f) {
             x = 1.0f;
         }
@@ -53,7 +59,7 @@ const MirrorWedge& Kaleidoscope::wedgeForFrame() {
     if (!wedgeTransition.inProgress) {
         return *currentWedge;
     }
-    float x = (sceneTime - wedgeTransition.startTime) / wedgeTransition.duration;
+    float x = glideProgress(sceneTime);
     if (x >= 1.0f) {
         // This last frame of the glide still draws the transition wedge, at the target angle.
         wedgeTransition.inProgress = false;

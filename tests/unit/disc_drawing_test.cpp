@@ -319,7 +319,7 @@ TEST_F(DiscDrawing, BeginDrawSetsThePassStateWithOrWithoutTheLogoAndEndDrawUndoe
 
 TEST_F(DiscDrawing, TheFigureTurnsClockwiseByOneDegreePerSecond) {
     glLoadIdentity();
-    scene->sceneTime = 90.0f;
+    scene->sceneTime = 90.0;
     field->beginDraw(false);
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
@@ -381,7 +381,7 @@ TEST_F(DiscDrawing, WithoutTheLogoBeginDrawEmitsNothing) {
 TEST_F(DiscDrawing, ADiscIsTintedAndCutByItsOwnCellOfTheMask) {
     // A 512 x 64 alpha mask whose cell 2 is opaque in its upper half only; every other cell is
     // transparent, so a disc that picked the wrong cell would draw nothing.
-    std::vector<unsigned char> alpha(512 * 64, 0);
+    std::vector<unsigned char> alpha(std::size_t{512} * 64, 0);
     for (int row = 0; row < 32; ++row) {
         for (int column = 128; column < 192; ++column) {
             alpha[row * 512 + column] = 255;

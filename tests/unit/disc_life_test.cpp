@@ -113,32 +113,32 @@ TEST_F(DiscLife, InitPlacesAHundredDiscsAndLoadsBothMasksIntoOneMaskSet) {
 }
 
 TEST_F(DiscLife, ResetDiscsSpreadsBirthsEvenlyOverOneLifeWithoutTicking) {
-    scene->sceneTime = 37.5f;
+    scene->sceneTime = 37.5;
     startLongPath();
     field->resetDiscs();
     EXPECT_EQ(field->driftCount, 0);
     EXPECT_EQ(field->discs[0].life, 0.0f);
     EXPECT_FLOAT_EQ(field->discs[99].life, 1.0f);
     for (int i = 0; i < kDiscCount; ++i) {
-        EXPECT_NEAR(field->discs[i].birthTime, 37.5f - 20.0f * i * 0.01010101f, 1e-4f) << "disc " << i;
+        EXPECT_NEAR(field->discs[i].birthTime, 37.5 - 20.0 * i * 0.01010101, 1e-4f) << "disc " << i;
     }
     // The last disc, at life 1, is reborn as soon as scene time moves on, and only it.
-    scene->sceneTime += 0.001f;
+    scene->sceneTime += 0.001;
     field->update();
     EXPECT_EQ(field->driftCount, 1);
     EXPECT_LT(field->discs[99].life, 0.01f);
 }
 
 TEST_F(DiscLife, ADiscLongOverdueIsRebornOnceAtTheFractionOfItsLife) {
-    scene->sceneTime = 10.0f;
+    scene->sceneTime = 10.0;
     field->resetDiscs();
     startLongPath();
     Disc& disc = field->discs[0];
-    scene->sceneTime = 55.0f;  // 45 seconds after its birth
+    scene->sceneTime = 55.0;  // 45 seconds after its birth
     disc.update();
     EXPECT_NEAR(disc.life, 0.25f, 1e-5f);
     EXPECT_EQ(field->driftCount, 1);
-    EXPECT_NEAR(disc.birthTime, 50.0f, 1e-4f);
+    EXPECT_NEAR(disc.birthTime, 50.0, 1e-4f);
     EXPECT_NEAR(disc.position.x, (2 * disc.size + edgeLength()) * disc.life - disc.size, 1e-5f);
     EXPECT_NEAR(disc.angle, disc.spin * disc.life, 1e-2f);
 }
@@ -146,8 +146,8 @@ TEST_F(DiscLife, ADiscLongOverdueIsRebornOnceAtTheFractionOfItsLife) {
 TEST_F(DiscLife, ALifeOfExactlyOneIsNotARebirthAndStandsPastTheEdge) {
     startLongPath();
     Disc& disc = field->discs[5];
-    disc.birthTime = 20.0f;
-    scene->sceneTime = 40.0f;
+    disc.birthTime = 20.0;
+    scene->sceneTime = 40.0;
     disc.update();
     EXPECT_EQ(disc.life, 1.0f);
     EXPECT_EQ(field->driftCount, 0);
@@ -255,12 +255,12 @@ TEST_F(DiscLife, ASeededLongRunStaysInsideEveryRangeAndRepeatsItself) {
     // down-arrow key would give.
     const auto run = [this](int& rebirths) {
         makeField(4242);
-        scene->sceneTime = 100.0f;
+        scene->sceneTime = 100.0;
         field->resetDiscs();
         float lives[kDiscCount];
         rebirths = 0;
         for (int frame = 1; frame <= 40000; ++frame) {
-            scene->sceneTime += (frame % 997 == 0) ? 45.0f : 0.1f;
+            scene->sceneTime += (frame % 997 == 0) ? 45.0 : 0.1;
             if (frame % 5003 == 0) {
                 field->newTargets(0.5f);
                 field->resetDiscs();
@@ -313,7 +313,7 @@ TEST_P(DiscDrawOrder, ABirthTakesItsRandomValuesInAFixedOrder) {
     field->satSpread = 0.5f;
     field->valCenter = 0.5f;
     field->valSpread = 0.5f;
-    scene->sceneTime = 30.0f;
+    scene->sceneTime = 30.0;
     for (unsigned int seed = 1; seed <= 20; ++seed) {
         Disc& disc = field->discs[seed % kDiscCount];
         disc.life = 0.5f;
@@ -322,7 +322,7 @@ TEST_P(DiscDrawOrder, ABirthTakesItsRandomValuesInAFixedOrder) {
         const int nextAfterBirth = nextRandom();
 
         seedRandom(seed);
-        EXPECT_EQ(disc.birthTime, 20.0f);
+        EXPECT_EQ(disc.birthTime, 20.0);
         EXPECT_EQ(disc.boxFlag, static_cast<int>(unitRandom() * 4) == 0 ? 1 : 0);
         float spin = 3000;
         float size = 0.45f;

@@ -13,7 +13,7 @@ using FrameClock = SceneTest;
 // Frames every 33 ms until the first sample; returns the number of updates it took.
 int runUntilSample(Kaleidoscope& scene, std::int64_t& ms) {
     int updates = 0;
-    const float sampleBefore = scene.lastSampleTime;
+    const double sampleBefore = scene.lastSampleTime;
     while (scene.lastSampleTime == sampleBefore) {
         ms += 33;
         setClockMs(ms);
@@ -30,8 +30,8 @@ TEST_F(FrameClock, FirstSceneStartsTheClockAndItsFirstSampleLengthensTheDelay) {
     Kaleidoscope scene(256, 256);
     EXPECT_TRUE(clockStarted);
     EXPECT_EQ(counterFrequency, 1000);
-    EXPECT_EQ(scene.sceneTime, 0.0f);
-    EXPECT_EQ(scene.lastSampleTime, 0.0f);
+    EXPECT_EQ(scene.sceneTime, 0.0);
+    EXPECT_EQ(scene.lastSampleTime, 0.0);
     EXPECT_EQ(scene.framesSinceSample, 0);
     EXPECT_EQ(scene.fps, 50.0f);
     EXPECT_EQ(scene.sleepMs, 41);
@@ -55,8 +55,8 @@ TEST_F(FrameClock, ALaterSceneKeepsCountingAndItsFirstSampleShortensTheDelayToEi
     }
     setClockMs(7250);
     Kaleidoscope later(256, 256);
-    EXPECT_EQ(later.sceneTime, 7250 * 0.001f);
-    EXPECT_EQ(later.lastSampleTime, 7250 * 0.001f);
+    EXPECT_EQ(later.sceneTime, 7.25);
+    EXPECT_EQ(later.lastSampleTime, 7.25);
     EXPECT_EQ(later.framesSinceSample, 0);
     EXPECT_EQ(later.fps, 10.0f);
     EXPECT_EQ(later.sleepMs, 41);
@@ -70,22 +70,24 @@ TEST_F(FrameClock, SampleIsTakenAtExactlyOneSecondNotBefore) {
     Kaleidoscope scene(256, 256);
     setClockMs(999);
     scene.updateClock();
-    EXPECT_EQ(scene.lastSampleTime, 0.0f);
+    EXPECT_EQ(scene.lastSampleTime, 0.0);
     EXPECT_EQ(scene.framesSinceSample, 1);
     setClockMs(1000);
     scene.updateClock();
-    EXPECT_EQ(scene.sceneTime, 1.0f);
-    EXPECT_EQ(scene.lastSampleTime, 1.0f);
+    EXPECT_EQ(scene.sceneTime, 1.0);
+    EXPECT_EQ(scene.lastSampleTime, 1.0);
     EXPECT_EQ(scene.framesSinceSample, 0);
     EXPECT_EQ(scene.fps, 1.0f);
 }
 
-TEST_F(FrameClock, SceneTimeIsWholeMillisecondsInSinglePrecision) {
+TEST_F(FrameClock, SceneTimeIsWholeMillisecondsAndStillResolvesOneAfterAYear) {
     Kaleidoscope scene(256, 256);
     setClockMs(1500);
     scene.updateClock();
-    EXPECT_EQ(scene.sceneTime, 1.50000012f);
-    EXPECT_NE(scene.sceneTime, 1.5f);
+    EXPECT_EQ(scene.sceneTime, 1.5);
+    setClockMs(365LL * 86400 * 1000 + 1);
+    scene.updateClock();
+    EXPECT_EQ(scene.sceneTime, 31536000.001);
 }
 
 TEST_F(FrameClock, MillisecondsTruncateAndLongRunsDoNotOverflow) {
@@ -95,12 +97,12 @@ TEST_F(FrameClock, MillisecondsTruncateAndLongRunsDoNotOverflow) {
     Kaleidoscope scene(256, 256);
     setManualPerformanceCounter(start + 2999999999);
     scene.updateClock();
-    EXPECT_EQ(scene.sceneTime, 2.999f);
+    EXPECT_EQ(scene.sceneTime, 2.999);
     // 200 days: the plain product of counts and 1000 would pass the 64-bit range.
     const std::int64_t days200 = 200LL * 86400 * 1000000000;
     setManualPerformanceCounter(start + days200 + 1500000000);
     scene.updateClock();
-    EXPECT_EQ(scene.sceneTime, static_cast<float>(200LL * 86400 * 1000 + 1500) * 0.001f);
+    EXPECT_EQ(scene.sceneTime, 200.0 * 86400 + 1.5);
 }
 
 TEST_F(FrameClock, ACounterWithoutFrequencyLeavesTimeStandingInsteadOfFaulting) {
@@ -108,7 +110,7 @@ TEST_F(FrameClock, ACounterWithoutFrequencyLeavesTimeStandingInsteadOfFaulting) 
     Kaleidoscope scene(256, 256);
     advanceManualPerformanceCounter(100000);
     scene.updateClock();
-    EXPECT_EQ(scene.sceneTime, 0.0f);
+    EXPECT_EQ(scene.sceneTime, 0.0);
     EXPECT_EQ(scene.framesSinceSample, 1);
     EXPECT_EQ(scene.sleepMs, 41);
 }
@@ -134,7 +136,7 @@ TEST_F(FrameClock, SampleSteersTheDelayByHalfTheFrameTimeDifferenceWithinOneToAT
     for (const auto& c : cases) {
         scene.fps = c.previousFps;
         scene.sleepMs = c.sleepBefore;
-        // A little over a second, so float rounding cannot keep the sample back.
+        // A little over a second, so rounding cannot keep the sample back.
         ms += 1001;
         setClockMs(ms);
         scene.updateClock();

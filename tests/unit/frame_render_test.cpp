@@ -88,7 +88,7 @@ TEST_F(FrameRender, FrameAdvancesTheClockAndMovesTheDiscs) {
     const Point3 before = scene.discField->discs[10].position;
     setClockMs(540);
     scene.renderFrame();
-    EXPECT_EQ(scene.sceneTime, 540 * 0.001f);
+    EXPECT_EQ(scene.sceneTime, 0.54);
     EXPECT_EQ(scene.framesSinceSample, 2);
     EXPECT_GT(scene.discField->discs[10].position.x, before.x);
 }

@@ -105,16 +105,16 @@ TEST_F(KeyCommands, UpArrowAndSAreOneGlowToggleAndMTogglesMirrors) {
 }
 
 TEST_F(KeyCommands, DownArrowStartsATwoStepDriftAndReplacesEveryDisc) {
-    advanceManualPerformanceCounter(7 * 1000000);
+    advanceManualPerformanceCounter(std::int64_t{7} * 1000000);
     scene->updateClock();
-    const float now = scene->sceneTime;
+    const double now = scene->sceneTime;
     scene->handleKey(VK_DOWN);
     DiscField& field = *scene->discField;
     EXPECT_EQ(field.driftLength, 2);
     EXPECT_EQ(field.driftCount, 0);
     for (int i = 0; i < kDiscCount; ++i) {
         EXPECT_FLOAT_EQ(field.discs[i].life, static_cast<float>(i) * 0.01010101f) << i;
-        EXPECT_NEAR(field.discs[i].birthTime, now - 20.0f * field.discs[i].life, 1e-4f) << i;
+        EXPECT_NEAR(field.discs[i].birthTime, now - 20.0 * field.discs[i].life, 1e-4) << i;
     }
 }
 

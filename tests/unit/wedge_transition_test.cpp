@@ -51,7 +51,7 @@ TEST_F(WedgeTransitionTest, GlideFollowsTheSmoothstepPassesElevenCopiesAndEndsAt
     for (std::int64_t t = 0; t < 2000; t += 40) {
         const MirrorWedge& wedge = frameAt(start + t);
         ASSERT_EQ(&wedge, &transitionWedge);
-        const float x = (scene->sceneTime - 10.0f) / 2.0f;
+        const auto x = static_cast<float>((scene->sceneTime - 10.0) / 2.0);
         EXPECT_NEAR(wedge.angle, 36.0f - 6.0f * smoothstep(x), 1e-4) << t;
         EXPECT_NEAR(wedge.angle, 36.0 - 6.0 * smoothstep(t / 2000.0f), 1e-3) << t;
         counts.insert(wedge.wedgeCount);
@@ -79,7 +79,7 @@ TEST_F(WedgeTransitionTest, SecondSelectionHalfwayStartsFromTheAngleOnScreenForT
     EXPECT_TRUE(wedgeTransition.inProgress);
     EXPECT_EQ(wedgeTransition.startAngle, 33.0f);
     EXPECT_EQ(wedgeTransition.targetAngle, 22.5f);
-    EXPECT_EQ(wedgeTransition.startTime, 1.0f);
+    EXPECT_EQ(wedgeTransition.startTime, 1.0);
     EXPECT_EQ(wedgeTransition.duration, 2.0f);
 
     EXPECT_EQ(frameAt(1000).angle, 33.0f);
@@ -98,7 +98,7 @@ TEST_F(WedgeTransitionTest, SelectionAfterTheGlideTimeButBeforeItsLastFrameStart
     scene->updateClock();
     scene->selectWedge(7, true);  // 15 degrees
     EXPECT_EQ(wedgeTransition.startAngle, 30.0f);
-    EXPECT_EQ(wedgeTransition.startTime, 2.5f);
+    EXPECT_EQ(wedgeTransition.startTime, 2.5);
     EXPECT_EQ(frameAt(2500).angle, 30.0f);
 }
 
@@ -164,7 +164,7 @@ TEST_F(WedgeTransitionTest, GlideCarriesOverToTheNextSceneOnTheSameClock) {
     setClockMs(1000);
     Kaleidoscope next(256, 256);
     EXPECT_TRUE(wedgeTransition.inProgress);
-    EXPECT_EQ(next.sceneTime, 1.0f);
+    EXPECT_EQ(next.sceneTime, 1.0);
     const MirrorWedge& wedge = next.wedgeForFrame();
     EXPECT_EQ(&wedge, &transitionWedge);
     EXPECT_EQ(wedge.angle, 33.0f);
