@@ -41,6 +41,18 @@ fail() {
     exit 1
 }
 
+# skip REASON: this machine lacks something the test needs; CTest reports the test as skipped (its
+# SKIP_RETURN_CODE) and the reason stays in the output. CI installs everything, so there (CI=true)
+# nothing may skip and the same gap fails the test.
+skip() {
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: cannot run in CI: $*" >&2
+        exit 1
+    fi
+    echo "SKIPPED: $*" >&2
+    exit 77
+}
+
 # start_xvfb WIDTHxHEIGHT [more Xvfb arguments]: a private X server on a free display.
 start_xvfb() {
     local size=$1

@@ -1,40 +1,20 @@
 #!/usr/bin/env bash
 # The Windows program under Wine on its own Xvfb: full screen over the whole screen, P writes a
 # snapshot whose chunks are right, F1 and F1 again rebuild the window, Escape ends it with 0.
-# Skipped where the Windows cross toolchain is not installed, never in CI.
-set -euo pipefail
-
+# Skipped where the Windows cross toolchain or program is missing, never in CI. Registered with the
+# normal build only: the Windows program does not depend on the Linux build, so the sanitizer
+# build's run would only repeat it.
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
 WINDOWS_PROGRAM=${PRISM_WINDOWS_PROGRAM:-$SOURCE_DIR/build-windows/prismhollow.exe}
 
-# Outside CI a missing piece skips the test; in CI it fails it, since CI builds everything.
-not_ready() {
-    if [ "${CI:-}" = true ]; then
-        echo "FAIL: $*" >&2
-        exit 1
-    fi
-    echo "windows smoke: skipped: $*"
-    exit 0
-}
-command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 ||
-    not_ready "the Windows toolchain is not installed ('make windows' installs it and builds the program)"
-for tool in wine wineboot wineserver Xvfb xdotool xwininfo pngcheck python3 timeout; do
-    command -v "$tool" >/dev/null 2>&1 || not_ready "$tool is missing (tools/install-deps.sh windows installs it)"
-done
-[ -f "$WINDOWS_PROGRAM" ] || not_ready "$WINDOWS_PROGRAM is not built ('make windows' builds it)"
-
-# The Windows program does not depend on the Linux build this test is registered with: the
-# normal build runs it, the sanitizer build's copy would only repeat it.
-build_dir=$(dirname "$(realpath "${1:?usage: $0 PATH_TO_PRISMHOLLOW}")")
-while [ "$build_dir" != / ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
-    build_dir=$(dirname "$build_dir")
-done
-if grep -qx 'PRISM_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/null; then
-    echo "windows smoke: skipped: runs with the normal build, not the sanitizer build"
-    exit 0
-fi
-
 source "$SOURCE_DIR/tests/e2e/lib.sh"
+
+command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 ||
+    skip "the Windows toolchain is not installed ('make windows' installs it and builds the program)"
+for tool in wine wineboot wineserver Xvfb xdotool xwininfo pngcheck python3 timeout; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh windows installs it)"
+done
+[ -f "$WINDOWS_PROGRAM" ] || skip "$WINDOWS_PROGRAM is not built ('make windows' builds it)"
 
 # A throwaway Wine prefix and home, so nothing lands in the user's own; no Mono or Gecko
 # installers (they would ask through a dialog), no desktop menu entries, no debug output.

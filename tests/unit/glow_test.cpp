@@ -253,6 +253,8 @@ TEST(GlowCapability, AContextLackingOneOfTheNamesHasNoGlowAndTheToggleChangesNot
     unsetenv("MESA_EXTENSION_MAX_YEAR");
     if (extensions.find("GL_EXT_compiled_vertex_array") == std::string::npos ||
         extensions.find("GL_ARB_multitexture") != std::string::npos) {
+        // CI installs the Mesa this test is written for: nothing may skip there.
+        ASSERT_STRNE(std::getenv("CI"), "true") << "this Mesa does not limit its extensions by year";
         GTEST_SKIP() << "this Mesa does not limit its extensions by year";
     }
 

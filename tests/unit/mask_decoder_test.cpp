@@ -218,10 +218,9 @@ TEST(MaskDecoder, PixelBufferThatCannotBeAllocatedFailsCleanly) {
     releaseMaskPixels(image);
 }
 
+// In the sanitizer build the leak checker covers this at exit.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(MaskDecoder, DecodingLeavesNothingAllocated) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer build's leak checker covers this at exit";
-#else
     std::vector<Bytes> streams;
     for (const DecodeCase& c : kDecodeCases) {
         streams.push_back(c.make());
@@ -243,7 +242,7 @@ TEST(MaskDecoder, DecodingLeavesNothingAllocated) {
         decodeAll();
     }
     EXPECT_LE(static_cast<long>(mallinfo2().uordblks) - before, 1024);
-#endif
 }
+#endif
 
 }  // namespace
