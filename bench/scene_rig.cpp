@@ -2,6 +2,8 @@
 // measured sequence.
 #include "scene_rig.h"
 
+#include <algorithm>
+
 #include "app/platform/platform_testing.h"
 #include "common/random.h"
 #include "scene/glow.h"
@@ -14,46 +16,17 @@ constexpr std::int64_t kStartCounts = 100 * kCounterFrequency;
 constexpr unsigned int kFieldSeed = 1234;
 constexpr unsigned int kSequenceSeed = 4321;
 
-float DiscField::*const kParameters[kDriftParameters] = {
-    &DiscField::sizeSpread, &DiscField::spinSpread, &DiscField::hueCenter, &DiscField::hueSpread,
-    &DiscField::satCenter,  &DiscField::satSpread,  &DiscField::valCenter, &DiscField::valSpread,
-};
-
 void saveField(const DiscField& field, FieldState* state) {
-    for (int k = 0; k < kDriftParameters; ++k) {
-        state->parameters[k] = field.*kParameters[k];
-        state->driftStart[k] = field.driftStart[k];
-        state->driftDelta[k] = field.driftDelta[k];
-    }
-    state->driftCount = field.driftCount;
-    state->driftLength = field.driftLength;
-    state->uniform = field.uniform;
-    state->fieldImage = field.fieldImage;
-    state->imageCount = field.imageCount;
-    state->mixedImages = field.mixedImages;
+    state->drift = field.drift;
     if (field.discs != nullptr) {
-        for (int i = 0; i < kDiscCount; ++i) {
-            state->discs[i] = field.discs[i];
-        }
+        std::copy(field.discs, field.discs + kDiscCount, state->discs);
     }
 }
 
 void loadField(const FieldState& state, DiscField* field) {
-    for (int k = 0; k < kDriftParameters; ++k) {
-        field->*kParameters[k] = state.parameters[k];
-        field->driftStart[k] = state.driftStart[k];
-        field->driftDelta[k] = state.driftDelta[k];
-    }
-    field->driftCount = state.driftCount;
-    field->driftLength = state.driftLength;
-    field->uniform = state.uniform;
-    field->fieldImage = state.fieldImage;
-    field->imageCount = state.imageCount;
-    field->mixedImages = state.mixedImages;
+    field->drift = state.drift;
     if (field->discs != nullptr) {
-        for (int i = 0; i < kDiscCount; ++i) {
-            field->discs[i] = state.discs[i];
-        }
+        std::copy(state.discs, state.discs + kDiscCount, field->discs);
     }
 }
 

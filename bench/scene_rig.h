@@ -21,17 +21,9 @@ struct Variant {
     bool mirrors = true;
 };
 
-// The drifting parameters and path of a field, which its copy constructor would not carry.
+// What decides a field's coming frames: its drifting state and its discs.
 struct FieldState {
-    float parameters[kDriftParameters] = {};
-    std::int32_t driftCount = 0;
-    std::int32_t driftLength = 0;
-    bool uniform = false;
-    float driftStart[kDriftParameters] = {};
-    float driftDelta[kDriftParameters] = {};
-    std::int32_t fieldImage = 0;
-    std::int32_t imageCount = 0;
-    bool mixedImages = false;
+    FieldDrift drift;
     Disc discs[kDiscCount] = {};
 };
 

@@ -39,19 +39,19 @@ void Disc::respawn() {
     DiscField& field = *currentField;
     birthTime = field.scene->sceneTime - static_cast<double>(life) * kLifeSeconds;
     boxFlag = static_cast<int>(unitRandom() * 4) == 0 ? 1 : 0;
-    if (field.uniform) {
-        spin = field.spinSpread;
-        size = field.sizeSpread + 0.25f;
-        image = field.fieldImage;
+    if (field.drift.uniform) {
+        spin = field.drift.spinSpread;
+        size = field.drift.sizeSpread + 0.25f;
+        image = field.drift.fieldImage;
     } else {
-        spin = static_cast<float>(unitRandom() * field.spinSpread * 2.0);
-        size = static_cast<float>(unitRandom() * field.sizeSpread + 0.25);
-        image =
-            field.mixedImages ? static_cast<std::int32_t>(unitRandom() * field.imageCount) : field.fieldImage;
+        spin = static_cast<float>(unitRandom() * field.drift.spinSpread * 2.0);
+        size = static_cast<float>(unitRandom() * field.drift.sizeSpread + 0.25);
+        image = field.drift.mixedImages ? static_cast<std::int32_t>(unitRandom() * field.imageCount)
+                                        : field.drift.fieldImage;
     }
-    const float h = static_cast<float>((unitRandom() - 0.5) * field.hueSpread + field.hueCenter);
-    const float s = static_cast<float>((unitRandom() - 0.5) * field.satSpread + field.satCenter);
-    const float v = static_cast<float>((unitRandom() - 0.5) * field.valSpread + field.valCenter);
+    const float h = static_cast<float>((unitRandom() - 0.5) * field.drift.hueSpread + field.drift.hueCenter);
+    const float s = static_cast<float>((unitRandom() - 0.5) * field.drift.satSpread + field.drift.satCenter);
+    const float v = static_cast<float>((unitRandom() - 0.5) * field.drift.valSpread + field.drift.valCenter);
     const Rgb rgb = hsvToRgb(wrapUnit(h), wrapUnit(s), wrapUnit(v));
     if (spin < kMinimumSpin) {
         spin = kMinimumSpin;

@@ -15,7 +15,7 @@ namespace {
 // Each drifting parameter with how it starts and how a path picks its next target. The order is
 // the order of driftStart/driftDelta and the order in which the parameters draw random values.
 struct DriftRule {
-    float DiscField::*field;
+    float FieldDrift::*field;
     float (*initial)(double u);
     float (*target)(double u, float current);
 };
@@ -23,25 +23,25 @@ struct DriftRule {
 // Size and spin always head for the other half of their range, so the look changes noticeably;
 // the colour parameters may land anywhere.
 const DriftRule kDriftRules[kDriftParameters] = {
-    {&DiscField::sizeSpread, [](double u) { return static_cast<float>(u * 0.249 + 0.001); },
+    {&FieldDrift::sizeSpread, [](double u) { return static_cast<float>(u * 0.249 + 0.001); },
      [](double u, float current) {
          return static_cast<float>(u * 0.1245 + 0.001 + (current < 0.1255 ? 0.1245 : 0.0));
      }},
-    {&DiscField::spinSpread, [](double u) { return static_cast<float>(u * 3200.0); },
+    {&FieldDrift::spinSpread, [](double u) { return static_cast<float>(u * 3200.0); },
      [](double u, float current) {
          return static_cast<float>(u * 1600.0 + (current <= 1600.0f ? 1600.0 : 0.0));
      }},
-    {&DiscField::hueCenter, [](double u) { return static_cast<float>(u); },
+    {&FieldDrift::hueCenter, [](double u) { return static_cast<float>(u); },
      [](double u, float) { return static_cast<float>(u); }},
-    {&DiscField::hueSpread, [](double u) { return static_cast<float>(u); },
+    {&FieldDrift::hueSpread, [](double u) { return static_cast<float>(u); },
      [](double u, float) { return static_cast<float>(u); }},
-    {&DiscField::satCenter, [](double u) { return static_cast<float>((u + 1.0) * 0.5); },
+    {&FieldDrift::satCenter, [](double u) { return static_cast<float>((u + 1.0) * 0.5); },
      [](double u, float) { return static_cast<float>((u + 1.0) * 0.5); }},
-    {&DiscField::satSpread, [](double u) { return static_cast<float>(u * 0.5); },
+    {&FieldDrift::satSpread, [](double u) { return static_cast<float>(u * 0.5); },
      [](double u, float) { return static_cast<float>(u * 0.5); }},
-    {&DiscField::valCenter, [](double u) { return static_cast<float>(u); },
+    {&FieldDrift::valCenter, [](double u) { return static_cast<float>(u); },
      [](double u, float) { return static_cast<float>(u); }},
-    {&DiscField::valSpread, [](double u) { return static_cast<float>(u); },
+    {&FieldDrift::valSpread, [](double u) { return static_cast<float>(u); },
      [](double u, float) { return static_cast<float>(u); }},
 };
 
@@ -51,17 +51,17 @@ constexpr float kPhaseStep = 0.01010101f;
 }  // namespace
 
 DiscField::DiscField(Kaleidoscope* owner) : scene(owner) {
-    mixedImages = false;
+    drift.mixedImages = false;
     currentField = this;
     discs = nullptr;
-    driftCount = 0;
-    driftLength = 0;
+    drift.driftCount = 0;
+    drift.driftLength = 0;
     for (const DriftRule& rule : kDriftRules) {
-        this->*rule.field = rule.initial(unitRandom());
+        drift.*rule.field = rule.initial(unitRandom());
     }
-    uniform = static_cast<int>(unitRandom() * 2) == 0;
+    drift.uniform = static_cast<int>(unitRandom() * 2) == 0;
     masks = nullptr;
-    fieldImage = 0;
+    drift.fieldImage = 0;
     imageCount = 8;
 }
 
@@ -85,7 +85,7 @@ void DiscField::init() {
     if (discs == nullptr) {
         discs = new (std::nothrow) Disc[kDiscCount];
     }
-    fieldImage = static_cast<std::int32_t>(unitRandom() * imageCount);
+    drift.fieldImage = static_cast<std::int32_t>(unitRandom() * imageCount);
     if (masks == nullptr) {
         masks = new (std::nothrow) MaskSet{};
     }
@@ -109,7 +109,7 @@ void DiscField::resetDiscs() {
 }
 
 void DiscField::update() {
-    mixedImages = true;
+    drift.mixedImages = true;
     if (discs == nullptr) {
         return;
     }
@@ -119,8 +119,8 @@ void DiscField::update() {
 }
 
 void DiscField::tick() {
-    driftCount += 1;
-    if (driftCount > driftLength) {
+    drift.driftCount += 1;
+    if (drift.driftCount > drift.driftLength) {
         // The draw is taken even without a scene so that the random sequence stays the same.
         if (unitRandom() < 0.1 && scene != nullptr) {
             scene->selectRandomWedge(true);
@@ -129,25 +129,25 @@ void DiscField::tick() {
     }
     // A path always has at least one step here: a path of length 0 or less is replaced by the
     // branch above before the division.
-    const float x = static_cast<float>(driftCount) / static_cast<float>(driftLength);
+    const float x = static_cast<float>(drift.driftCount) / static_cast<float>(drift.driftLength);
     const float s = smoothstep(x);
     for (int k = 0; k < kDriftParameters; ++k) {
-        this->*kDriftRules[k].field = driftStart[k] + s * driftDelta[k];
+        drift.*kDriftRules[k].field = drift.driftStart[k] + s * drift.driftDelta[k];
     }
 }
 
 void DiscField::newTargets(float x) {
-    driftLength = static_cast<std::int32_t>(x * 100.0f * 0.05);
-    driftCount = 0;
-    uniform = !uniform;
-    fieldImage = static_cast<std::int32_t>(unitRandom() * imageCount);
+    drift.driftLength = static_cast<std::int32_t>(x * 100.0f * 0.05);
+    drift.driftCount = 0;
+    drift.uniform = !drift.uniform;
+    drift.fieldImage = static_cast<std::int32_t>(unitRandom() * imageCount);
     for (int k = 0; k < kDriftParameters; ++k) {
         const DriftRule& rule = kDriftRules[k];
-        driftStart[k] = this->*rule.field;
+        drift.driftStart[k] = drift.*rule.field;
         if (unitRandom() < 0.5) {
-            driftDelta[k] = rule.target(unitRandom(), driftStart[k]) - driftStart[k];
+            drift.driftDelta[k] = rule.target(unitRandom(), drift.driftStart[k]) - drift.driftStart[k];
         } else {
-            driftDelta[k] = 0.0f;
+            drift.driftDelta[k] = 0.0f;
         }
     }
 }

@@ -12,6 +12,26 @@ class Kaleidoscope;
 constexpr int kDiscCount = 100;
 constexpr int kDriftParameters = 8;
 
+// The field's drifting state: the eight appearance parameters, the path they are on, and the
+// field-wide choices that change from path to path. A plain copy saves or restores a field's look.
+struct FieldDrift {
+    float sizeSpread = 0.0f;
+    float spinSpread = 0.0f;
+    float hueCenter = 0.0f;
+    float hueSpread = 0.0f;
+    float satCenter = 0.0f;
+    float satSpread = 0.0f;
+    float valCenter = 0.0f;
+    float valSpread = 0.0f;
+    std::int32_t driftCount = 0;
+    std::int32_t driftLength = 0;
+    bool uniform = false;
+    float driftStart[kDriftParameters] = {};
+    float driftDelta[kDriftParameters] = {};
+    std::int32_t fieldImage = 0;
+    bool mixedImages = false;
+};
+
 class DiscField {
 public:
     // No GL calls; init() does the GL part once the window's context is current.
@@ -32,23 +52,9 @@ public:
 
     Disc* discs = nullptr;
     Kaleidoscope* scene = nullptr;
-    float sizeSpread = 0.0f;
-    float spinSpread = 0.0f;
-    float hueCenter = 0.0f;
-    float hueSpread = 0.0f;
-    float satCenter = 0.0f;
-    float satSpread = 0.0f;
-    float valCenter = 0.0f;
-    float valSpread = 0.0f;
-    std::int32_t driftCount = 0;
-    std::int32_t driftLength = 0;
-    bool uniform = false;
-    float driftStart[kDriftParameters] = {};
-    float driftDelta[kDriftParameters] = {};
-    std::int32_t fieldImage = 0;
+    FieldDrift drift;
     std::int32_t imageCount = 8;
     MaskSet* masks = nullptr;
-    bool mixedImages = false;
 };
 
 // The logo strip's colour cycle at a scene time: 1 shows it yellow, 0 blue.

@@ -396,9 +396,9 @@ TEST_F(DiscDrawing, ADiscIsTintedAndCutByItsOwnCellOfTheMask) {
     field->masks->discMask.width = 512;
     field->masks->discMask.height = 64;
 
-    field->uniform = true;
-    field->fieldImage = 2;
-    field->sizeSpread = 0.25f;  // size 0.5
+    field->drift.uniform = true;
+    field->drift.fieldImage = 2;
+    field->drift.sizeSpread = 0.25f;  // size 0.5
     Disc& disc = field->discs[0];
     disc.respawn();
     disc.position = {0, 0, 0};

@@ -19,8 +19,8 @@ namespace {
 using Parameters = std::array<float, kDriftParameters>;
 
 Parameters parametersOf(const DiscField& field) {
-    return {field.sizeSpread, field.spinSpread, field.hueCenter, field.hueSpread,
-            field.satCenter,  field.satSpread,  field.valCenter, field.valSpread};
+    return {field.drift.sizeSpread, field.drift.spinSpread, field.drift.hueCenter, field.drift.hueSpread,
+            field.drift.satCenter,  field.drift.satSpread,  field.drift.valCenter, field.drift.valSpread};
 }
 
 }  // namespace
@@ -34,22 +34,22 @@ TEST(DiscDrift, ConstructionDrawsTheInitialValuesInOrderAndSetsTheCurrentField) 
     seedRandom(99);
     DiscField field(nullptr);
     EXPECT_EQ(currentField, &field);
-    EXPECT_FLOAT_EQ(field.sizeSpread, static_cast<float>(u[0] * 0.249 + 0.001));
-    EXPECT_FLOAT_EQ(field.spinSpread, static_cast<float>(u[1] * 3200));
-    EXPECT_FLOAT_EQ(field.hueCenter, static_cast<float>(u[2]));
-    EXPECT_FLOAT_EQ(field.hueSpread, static_cast<float>(u[3]));
-    EXPECT_FLOAT_EQ(field.satCenter, static_cast<float>((u[4] + 1) * 0.5));
-    EXPECT_FLOAT_EQ(field.satSpread, static_cast<float>(u[5] * 0.5));
-    EXPECT_FLOAT_EQ(field.valCenter, static_cast<float>(u[6]));
-    EXPECT_FLOAT_EQ(field.valSpread, static_cast<float>(u[7]));
-    EXPECT_EQ(field.uniform, static_cast<int>(u[8] * 2) == 0);
+    EXPECT_FLOAT_EQ(field.drift.sizeSpread, static_cast<float>(u[0] * 0.249 + 0.001));
+    EXPECT_FLOAT_EQ(field.drift.spinSpread, static_cast<float>(u[1] * 3200));
+    EXPECT_FLOAT_EQ(field.drift.hueCenter, static_cast<float>(u[2]));
+    EXPECT_FLOAT_EQ(field.drift.hueSpread, static_cast<float>(u[3]));
+    EXPECT_FLOAT_EQ(field.drift.satCenter, static_cast<float>((u[4] + 1) * 0.5));
+    EXPECT_FLOAT_EQ(field.drift.satSpread, static_cast<float>(u[5] * 0.5));
+    EXPECT_FLOAT_EQ(field.drift.valCenter, static_cast<float>(u[6]));
+    EXPECT_FLOAT_EQ(field.drift.valSpread, static_cast<float>(u[7]));
+    EXPECT_EQ(field.drift.uniform, static_cast<int>(u[8] * 2) == 0);
     EXPECT_EQ(field.discs, nullptr);
     EXPECT_EQ(field.masks, nullptr);
-    EXPECT_FALSE(field.mixedImages);
-    EXPECT_EQ(field.fieldImage, 0);
+    EXPECT_FALSE(field.drift.mixedImages);
+    EXPECT_EQ(field.drift.fieldImage, 0);
     EXPECT_EQ(field.imageCount, 8);
-    EXPECT_EQ(field.driftCount, 0);
-    EXPECT_EQ(field.driftLength, 0);
+    EXPECT_EQ(field.drift.driftCount, 0);
+    EXPECT_EQ(field.drift.driftLength, 0);
 }
 
 TEST(DiscDrift, DestroyingTheCurrentFieldClearsTheCurrentFieldOnly) {
@@ -66,13 +66,13 @@ TEST(DiscDrift, FirstTickStartsAPathAndLeavesEveryParameterWhereItWas) {
         seedRandom(seed);
         DiscField field(nullptr);
         const Parameters before = parametersOf(field);
-        const bool uniformBefore = field.uniform;
+        const bool uniformBefore = field.drift.uniform;
         field.tick();
         EXPECT_EQ(parametersOf(field), before) << "seed " << seed;
-        EXPECT_EQ(field.driftCount, 0);
-        EXPECT_GE(field.driftLength, 5);
-        EXPECT_LE(field.driftLength, 105);
-        EXPECT_NE(field.uniform, uniformBefore);
+        EXPECT_EQ(field.drift.driftCount, 0);
+        EXPECT_GE(field.drift.driftLength, 5);
+        EXPECT_LE(field.drift.driftLength, 105);
+        EXPECT_NE(field.drift.uniform, uniformBefore);
     }
 }
 
@@ -91,21 +91,21 @@ TEST_P(DiscDriftPath, RunsItsStepsReachesItsTargetsAndThenStartsTheNext) {
     seedRandom(7);
     DiscField field(nullptr);
     field.newTargets(GetParam().x);
-    ASSERT_EQ(field.driftLength, GetParam().length);
+    ASSERT_EQ(field.drift.driftLength, GetParam().length);
     Parameters target;
     for (int k = 0; k < kDriftParameters; ++k) {
-        target[k] = field.driftStart[k] + field.driftDelta[k];
+        target[k] = field.drift.driftStart[k] + field.drift.driftDelta[k];
     }
     for (int step = 1; step <= GetParam().length; ++step) {
         field.tick();
-        ASSERT_EQ(field.driftCount, step);
+        ASSERT_EQ(field.drift.driftCount, step);
     }
     const Parameters reached = parametersOf(field);
     for (int k = 0; k < kDriftParameters; ++k) {
         EXPECT_NEAR(reached[k], target[k], std::fabs(target[k]) * 1e-6f) << "parameter " << k;
     }
     field.tick();
-    EXPECT_EQ(field.driftCount, 0);
+    EXPECT_EQ(field.drift.driftCount, 0);
     EXPECT_EQ(parametersOf(field), reached);
 }
 
@@ -135,27 +135,27 @@ TEST(DiscDrift, EachParameterChangesOnlyWhenItsDrawIsBelowOneHalfAndHoldsOtherwi
         field.newTargets(2.0f);
 
         seedRandom(seed);
-        EXPECT_EQ(field.fieldImage, static_cast<int>(unitRandom() * 8));
+        EXPECT_EQ(field.drift.fieldImage, static_cast<int>(unitRandom() * 8));
         for (int k = 0; k < kDriftParameters; ++k) {
-            ASSERT_EQ(field.driftStart[k], start[k]);
+            ASSERT_EQ(field.drift.driftStart[k], start[k]);
             if (unitRandom() < 0.5) {
                 // Start plus delta may round one float step away from the target itself.
-                EXPECT_NEAR(field.driftStart[k] + field.driftDelta[k],
+                EXPECT_NEAR(field.drift.driftStart[k] + field.drift.driftDelta[k],
                             expectedTarget[k](unitRandom(), start[k]), 1e-6f * std::max(1.0f, start[k]))
                     << "seed " << seed << " parameter " << k;
                 ++moved;
             } else {
-                EXPECT_EQ(field.driftDelta[k], 0.0f) << "seed " << seed << " parameter " << k;
+                EXPECT_EQ(field.drift.driftDelta[k], 0.0f) << "seed " << seed << " parameter " << k;
                 ++held;
             }
         }
 
         // Held parameters keep their exact value for the whole path.
-        for (int step = 0; step < field.driftLength; ++step) {
+        for (int step = 0; step < field.drift.driftLength; ++step) {
             field.tick();
             const Parameters now = parametersOf(field);
             for (int k = 0; k < kDriftParameters; ++k) {
-                if (field.driftDelta[k] == 0.0f) {
+                if (field.drift.driftDelta[k] == 0.0f) {
                     ASSERT_EQ(now[k], start[k]) << "seed " << seed << " parameter " << k;
                 }
             }
@@ -167,7 +167,7 @@ TEST(DiscDrift, EachParameterChangesOnlyWhenItsDrawIsBelowOneHalfAndHoldsOtherwi
 
 struct HalfCase {
     const char* name;
-    float DiscField::*parameter;
+    float FieldDrift::*parameter;
     int index;
     float start;
     float low;
@@ -185,14 +185,14 @@ TEST_P(DiscDriftHalf, SizeAndSpinTargetsLandInTheOtherHalfOfTheirRange) {
     int moved = 0;
     for (unsigned int seed = 1; seed <= 300; ++seed) {
         DiscField field(nullptr);
-        field.*c.parameter = c.start;
+        field.drift.*c.parameter = c.start;
         seedRandom(seed);
         field.newTargets(1.0f);
-        if (field.driftDelta[c.index] == 0.0f) {
+        if (field.drift.driftDelta[c.index] == 0.0f) {
             continue;
         }
         ++moved;
-        const float target = field.driftStart[c.index] + field.driftDelta[c.index];
+        const float target = field.drift.driftStart[c.index] + field.drift.driftDelta[c.index];
         ASSERT_GE(target, c.low) << "seed " << seed;
         ASSERT_LE(target, c.high) << "seed " << seed;
     }
@@ -201,29 +201,29 @@ TEST_P(DiscDriftHalf, SizeAndSpinTargetsLandInTheOtherHalfOfTheirRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Halves, DiscDriftHalf,
-    testing::Values(HalfCase{"SmallSize", &DiscField::sizeSpread, 0, 0.1f, 0.1255f, 0.25f},
-                    HalfCase{"LargeSize", &DiscField::sizeSpread, 0, 0.2f, 0.001f, 0.1255f},
-                    HalfCase{"SizeJustAboveTheMiddle", &DiscField::sizeSpread, 0,
+    testing::Values(HalfCase{"SmallSize", &FieldDrift::sizeSpread, 0, 0.1f, 0.1255f, 0.25f},
+                    HalfCase{"LargeSize", &FieldDrift::sizeSpread, 0, 0.2f, 0.001f, 0.1255f},
+                    HalfCase{"SizeJustAboveTheMiddle", &FieldDrift::sizeSpread, 0,
                              std::nextafter(0.1255f, 1.0f), 0.001f, 0.1255f},
-                    HalfCase{"SpinAtTheMiddle", &DiscField::spinSpread, 1, 1600.0f, 1600.0f, 3200.0f},
-                    HalfCase{"SpinJustAbove", &DiscField::spinSpread, 1, std::nextafter(1600.0f, 2000.0f),
+                    HalfCase{"SpinAtTheMiddle", &FieldDrift::spinSpread, 1, 1600.0f, 1600.0f, 3200.0f},
+                    HalfCase{"SpinJustAbove", &FieldDrift::spinSpread, 1, std::nextafter(1600.0f, 2000.0f),
                              0.0f, 1600.0f}),
     [](const testing::TestParamInfo<HalfCase>& info) { return std::string(info.param.name); });
 
 TEST(DiscDrift, UniformAlternatesAtEveryPathStart) {
     seedRandom(3);
     DiscField field(nullptr);
-    const bool initial = field.uniform;
+    const bool initial = field.drift.uniform;
     field.newTargets(0.5f);
-    EXPECT_NE(field.uniform, initial);
+    EXPECT_NE(field.drift.uniform, initial);
     field.newTargets(0.5f);
-    EXPECT_EQ(field.uniform, initial);
+    EXPECT_EQ(field.drift.uniform, initial);
 
     // A path that a tick starts flips it too.
-    const int length = field.driftLength;
+    const int length = field.drift.driftLength;
     for (int step = 0; step <= length; ++step) {
         field.tick();
     }
-    EXPECT_EQ(field.driftCount, 0);
-    EXPECT_NE(field.uniform, initial);
+    EXPECT_EQ(field.drift.driftCount, 0);
+    EXPECT_NE(field.drift.uniform, initial);
 }

@@ -26,14 +26,14 @@ std::string firstViolation(const DiscField& field) {
         const char* name;
         float value, low, high;
     } ranges[] = {
-        {"sizeSpread", field.sizeSpread, 0.001f, 0.25f},
-        {"spinSpread", field.spinSpread, 0, 3200},
-        {"hueCenter", field.hueCenter, 0, 1},
-        {"hueSpread", field.hueSpread, 0, 1},
-        {"satCenter", field.satCenter, 0.5f, 1},
-        {"satSpread", field.satSpread, 0, 0.5f},
-        {"valCenter", field.valCenter, 0, 1},
-        {"valSpread", field.valSpread, 0, 1},
+        {"sizeSpread", field.drift.sizeSpread, 0.001f, 0.25f},
+        {"spinSpread", field.drift.spinSpread, 0, 3200},
+        {"hueCenter", field.drift.hueCenter, 0, 1},
+        {"hueSpread", field.drift.hueSpread, 0, 1},
+        {"satCenter", field.drift.satCenter, 0.5f, 1},
+        {"satSpread", field.drift.satSpread, 0, 0.5f},
+        {"valCenter", field.drift.valCenter, 0, 1},
+        {"valSpread", field.drift.valSpread, 0, 1},
     };
     for (const auto& range : ranges) {
         if (!within(range.value, range.low, range.high)) {
@@ -41,12 +41,12 @@ std::string firstViolation(const DiscField& field) {
             return out.str();
         }
     }
-    if (field.driftCount < 0 || field.driftCount > field.driftLength) {
-        out << "driftCount " << field.driftCount << " of " << field.driftLength;
+    if (field.drift.driftCount < 0 || field.drift.driftCount > field.drift.driftLength) {
+        out << "driftCount " << field.drift.driftCount << " of " << field.drift.driftLength;
         return out.str();
     }
-    if (field.fieldImage < 0 || field.fieldImage > 7) {
-        out << "fieldImage " << field.fieldImage;
+    if (field.drift.fieldImage < 0 || field.drift.fieldImage > 7) {
+        out << "fieldImage " << field.drift.fieldImage;
         return out.str();
     }
     for (int i = 0; i < kDiscCount; ++i) {
@@ -80,8 +80,9 @@ std::uint64_t fingerprint(const DiscField& field) {
         }
     };
     mix(field.discs, sizeof(Disc) * kDiscCount);
-    const float parameters[] = {field.sizeSpread, field.spinSpread, field.hueCenter, field.hueSpread,
-                                field.satCenter,  field.satSpread,  field.valCenter, field.valSpread};
+    const float parameters[] = {field.drift.sizeSpread, field.drift.spinSpread, field.drift.hueCenter,
+                                field.drift.hueSpread,  field.drift.satCenter,  field.drift.satSpread,
+                                field.drift.valCenter,  field.drift.valSpread};
     mix(parameters, sizeof(parameters));
     return hash;
 }
@@ -98,10 +99,10 @@ TEST_F(DiscLife, InitPlacesAHundredDiscsAndLoadsBothMasksIntoOneMaskSet) {
     ASSERT_NE(field->discs, nullptr);
     ASSERT_NE(field->masks, nullptr);
     EXPECT_EQ(currentField, field.get());
-    EXPECT_FALSE(field->mixedImages);
+    EXPECT_FALSE(field->drift.mixedImages);
     // Until the first update every disc shows the field-wide image.
     for (int i = 0; i < kDiscCount; ++i) {
-        EXPECT_EQ(field->discs[i].image, field->fieldImage);
+        EXPECT_EQ(field->discs[i].image, field->drift.fieldImage);
     }
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     GLfloat clear[4];
@@ -109,14 +110,14 @@ TEST_F(DiscLife, InitPlacesAHundredDiscsAndLoadsBothMasksIntoOneMaskSet) {
     EXPECT_EQ(clear[0] + clear[1] + clear[2], 0.0f);
     EXPECT_EQ(clear[3], 1.0f);
     field->update();
-    EXPECT_TRUE(field->mixedImages);
+    EXPECT_TRUE(field->drift.mixedImages);
 }
 
 TEST_F(DiscLife, ResetDiscsSpreadsBirthsEvenlyOverOneLifeWithoutTicking) {
     scene->sceneTime = 37.5;
     startLongPath();
     field->resetDiscs();
-    EXPECT_EQ(field->driftCount, 0);
+    EXPECT_EQ(field->drift.driftCount, 0);
     EXPECT_EQ(field->discs[0].life, 0.0f);
     EXPECT_FLOAT_EQ(field->discs[99].life, 1.0f);
     for (int i = 0; i < kDiscCount; ++i) {
@@ -125,7 +126,7 @@ TEST_F(DiscLife, ResetDiscsSpreadsBirthsEvenlyOverOneLifeWithoutTicking) {
     // The last disc, at life 1, is reborn as soon as scene time moves on, and only it.
     scene->sceneTime += 0.001;
     field->update();
-    EXPECT_EQ(field->driftCount, 1);
+    EXPECT_EQ(field->drift.driftCount, 1);
     EXPECT_LT(field->discs[99].life, 0.01f);
 }
 
@@ -137,7 +138,7 @@ TEST_F(DiscLife, ADiscLongOverdueIsRebornOnceAtTheFractionOfItsLife) {
     scene->sceneTime = 55.0;  // 45 seconds after its birth
     disc.update();
     EXPECT_NEAR(disc.life, 0.25f, 1e-5f);
-    EXPECT_EQ(field->driftCount, 1);
+    EXPECT_EQ(field->drift.driftCount, 1);
     EXPECT_NEAR(disc.birthTime, 50.0, 1e-4f);
     EXPECT_NEAR(disc.position.x, (2 * disc.size + edgeLength()) * disc.life - disc.size, 1e-5f);
     EXPECT_NEAR(disc.angle, disc.spin * disc.life, 1e-2f);
@@ -150,7 +151,7 @@ TEST_F(DiscLife, ALifeOfExactlyOneIsNotARebirthAndStandsPastTheEdge) {
     scene->sceneTime = 40.0;
     disc.update();
     EXPECT_EQ(disc.life, 1.0f);
-    EXPECT_EQ(field->driftCount, 0);
+    EXPECT_EQ(field->drift.driftCount, 0);
     EXPECT_FLOAT_EQ(disc.position.x, edgeLength() + disc.size);
 
     disc.birthTime = scene->sceneTime;
@@ -172,10 +173,10 @@ class DiscColourWrap : public DiscSceneTest, public testing::WithParamInterface<
 TEST_P(DiscColourWrap, HueSaturationAndValueWrapSeparatelyIntoTheUnitRange) {
     const WrapCase& c = GetParam();
     // With no spread the colour is the centre itself, wrapped.
-    field->hueCenter = c.hueCenter;
-    field->satCenter = c.satCenter;
-    field->valCenter = c.valCenter;
-    field->hueSpread = field->satSpread = field->valSpread = 0;
+    field->drift.hueCenter = c.hueCenter;
+    field->drift.satCenter = c.satCenter;
+    field->drift.valCenter = c.valCenter;
+    field->drift.hueSpread = field->drift.satSpread = field->drift.valSpread = 0;
     Disc& disc = field->discs[3];
     disc.respawn();
     const Rgb expected = hsvToRgb(c.h, c.s, c.v);
@@ -190,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(Wraps, DiscColourWrap,
                                          WrapCase{1.0f, 0.75f, -0.5f, 1.0f, 0.75f, 0.5f}));
 
 TEST_F(DiscLife, SpinNeverFallsBelow720ForUniformOrVariedDiscs) {
-    field->spinSpread = 100;
+    field->drift.spinSpread = 100;
     for (bool uniform : {true, false}) {
-        field->uniform = uniform;
+        field->drift.uniform = uniform;
         for (int i = 0; i < kDiscCount; ++i) {
             field->discs[i].respawn();
             ASSERT_EQ(field->discs[i].spin, 720.0f) << "uniform " << uniform << " disc " << i;
@@ -201,11 +202,11 @@ TEST_F(DiscLife, SpinNeverFallsBelow720ForUniformOrVariedDiscs) {
 }
 
 TEST_F(DiscLife, UniformDiscsShareTheFieldsSizeSpinAndImage) {
-    field->uniform = true;
-    field->mixedImages = true;
-    field->sizeSpread = 0.2f;
-    field->spinSpread = 2000;
-    field->fieldImage = 6;
+    field->drift.uniform = true;
+    field->drift.mixedImages = true;
+    field->drift.sizeSpread = 0.2f;
+    field->drift.spinSpread = 2000;
+    field->drift.fieldImage = 6;
     for (int i = 0; i < kDiscCount; ++i) {
         Disc& disc = field->discs[i];
         disc.respawn();
@@ -231,9 +232,9 @@ TEST_P(DiscCell, CellsFollowTheMaskSizeAndAMissingMaskFallsBackToEightFullHeight
     const CellCase& c = GetParam();
     field->masks->discMask.width = c.width;
     field->masks->discMask.height = c.height;
-    field->uniform = true;
+    field->drift.uniform = true;
     for (int image = 0; image < 8; ++image) {
-        field->fieldImage = image;
+        field->drift.fieldImage = image;
         Disc& disc = field->discs[image];
         disc.respawn();
         EXPECT_FLOAT_EQ(disc.cellU, image * c.cellWidth) << "image " << image;
@@ -302,17 +303,17 @@ class DiscDrawOrder : public DiscSceneTest, public testing::WithParamInterface<D
 
 TEST_P(DiscDrawOrder, ABirthTakesItsRandomValuesInAFixedOrder) {
     const DrawOrderCase& c = GetParam();
-    field->uniform = c.uniform;
-    field->mixedImages = c.mixedImages;
-    field->sizeSpread = 0.2f;
-    field->spinSpread = 3000;
-    field->fieldImage = 5;
-    field->hueCenter = 0.5f;
-    field->hueSpread = 0.5f;
-    field->satCenter = 0.75f;
-    field->satSpread = 0.5f;
-    field->valCenter = 0.5f;
-    field->valSpread = 0.5f;
+    field->drift.uniform = c.uniform;
+    field->drift.mixedImages = c.mixedImages;
+    field->drift.sizeSpread = 0.2f;
+    field->drift.spinSpread = 3000;
+    field->drift.fieldImage = 5;
+    field->drift.hueCenter = 0.5f;
+    field->drift.hueSpread = 0.5f;
+    field->drift.satCenter = 0.75f;
+    field->drift.satSpread = 0.5f;
+    field->drift.valCenter = 0.5f;
+    field->drift.valSpread = 0.5f;
     scene->sceneTime = 30.0;
     for (unsigned int seed = 1; seed <= 20; ++seed) {
         Disc& disc = field->discs[seed % kDiscCount];

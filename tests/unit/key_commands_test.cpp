@@ -78,14 +78,14 @@ TEST_F(KeyCommands, KeysWithoutACommandChangeNothing) {
             idle.push_back(letter);
         }
     }
-    const std::int32_t driftLength = scene->discField->driftLength;
+    const std::int32_t driftLength = scene->discField->drift.driftLength;
     for (unsigned int key : idle) {
         scene->handleKey(key);
         EXPECT_EQ(scene->currentWedgeIndex, 3) << std::hex << key;
         EXPECT_FALSE(wedgeTransition.inProgress) << std::hex << key;
         EXPECT_FALSE(scene->mirrorsOff) << std::hex << key;
         EXPECT_FALSE(scene->glowOff) << std::hex << key;
-        EXPECT_EQ(scene->discField->driftLength, driftLength) << std::hex << key;
+        EXPECT_EQ(scene->discField->drift.driftLength, driftLength) << std::hex << key;
     }
 }
 
@@ -110,8 +110,8 @@ TEST_F(KeyCommands, DownArrowStartsATwoStepDriftAndReplacesEveryDisc) {
     const double now = scene->sceneTime;
     scene->handleKey(VK_DOWN);
     DiscField& field = *scene->discField;
-    EXPECT_EQ(field.driftLength, 2);
-    EXPECT_EQ(field.driftCount, 0);
+    EXPECT_EQ(field.drift.driftLength, 2);
+    EXPECT_EQ(field.drift.driftCount, 0);
     for (int i = 0; i < kDiscCount; ++i) {
         EXPECT_FLOAT_EQ(field.discs[i].life, static_cast<float>(i) * 0.01010101f) << i;
         EXPECT_NEAR(field.discs[i].birthTime, now - 20.0 * field.discs[i].life, 1e-4) << i;
