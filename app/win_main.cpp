@@ -2,12 +2,10 @@
 #include "app/win_main.h"
 
 #include "app/app_state.h"
-#include "scene/kaleidoscope.h"
+#include "app/window_pass.h"
 
 namespace {
 
-constexpr const char* kClassName = "OpenGL";
-constexpr const char* kCaption = "Prismhollow";
 constexpr UINT kErrorBox = MB_OK | MB_ICONEXCLAMATION;
 // The system colour COLOR_INACTIVEBORDER (11), given as colour index + 1.
 constexpr std::uintptr_t kBackgroundBrush = 12;
@@ -51,18 +49,10 @@ void runMessageLoop(GlWindow& glWindow, MSG& msg) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     GlWindow glWindow{};
-    sceneHolder = &glWindow.scene;
-    moduleInstance = instance;
-    AppInfo appInfo{instance, kClassName};
-
+    AppInfo appInfo{instance, kWindowClassName};
     RECT desktop{};
     GetWindowRect(GetDesktopWindow(), &desktop);
-    glWindow.appInfo = &appInfo;
-    glWindow.caption = kCaption;
-    glWindow.width = desktop.right - desktop.left;
-    glWindow.height = desktop.bottom - desktop.top;
-    glWindow.colorBits = 32;
-    glWindow.fullScreen = 1;
+    setUpWindowRecord(glWindow, appInfo, desktop.right - desktop.left, desktop.bottom - desktop.top);
 
     if (!registerWindowClass(appInfo)) {
         showError("Error Registering Window Class!");
@@ -74,19 +64,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     int status = 0;
     MSG msg{};
     while (running) {
-        glWindow.fullScreen = fullScreenMode;
-        if (!glWindow.create()) {
+        if (!openPassWindow(glWindow)) {
             showError("Error Creating OpenGL Window");
             running = false;
             status = kWindowCreationFailedStatus;
             break;
         }
-        const ClientSize client = clientSize(glWindow);
-        glWindow.scene = new Kaleidoscope(client.width, client.height);
+        openPassScene(glWindow);
         runMessageLoop(glWindow, msg);
-        delete glWindow.scene;
-        glWindow.scene = nullptr;
-        glWindow.destroy();
+        closePass(glWindow);
     }
 
     UnregisterClassA(appInfo.className, appInfo.instance);

@@ -15,6 +15,7 @@
 #include "app/app_state.h"
 #include "app/gl_window.h"
 #include "app/win_main.h"
+#include "app/window_pass.h"
 #include "child_process.h"
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"
@@ -33,26 +34,10 @@ double msBetween(long long start, long long end) {
     return static_cast<double>(end - start) / 1e6;
 }
 
-// The window pass of the entry: window, scene sized to the client area, first frame on screen.
-bool buildPass(GlWindow& glWindow) {
-    if (!glWindow.create()) {
-        return false;
-    }
-    const ClientSize client = clientSize(glWindow);
-    glWindow.scene = new Kaleidoscope(client.width, client.height);
-    return true;
-}
-
 void showFirstFrame(GlWindow& glWindow) {
     glWindow.scene->renderFrame();
     SwapBuffers(glWindow.deviceContext);
     glFinish();
-}
-
-void endPass(GlWindow& glWindow) {
-    delete glWindow.scene;
-    glWindow.scene = nullptr;
-    glWindow.destroy();
 }
 
 // Passes of the message loop without its sleep: pending messages, a frame, the swap.
@@ -81,29 +66,21 @@ void countLoopAllocations(GlWindow& glWindow, int frames) {
 int runStartupChild(long long spawnedAtNs, int loopFrames) {
     const long long atMain = monotonicNs();
     GlWindow glWindow{};
-    sceneHolder = &glWindow.scene;
-    moduleInstance = GetModuleHandleA(nullptr);
-    AppInfo appInfo{moduleInstance, "OpenGL"};
-    glWindow.appInfo = &appInfo;
-    glWindow.caption = "Prismhollow";
-    glWindow.width = kStartupWidth;
-    glWindow.height = kStartupHeight;
-    glWindow.colorBits = 32;
-    glWindow.fullScreen = 1;
+    AppInfo appInfo{GetModuleHandleA(nullptr), kWindowClassName};
+    setUpWindowRecord(glWindow, appInfo, kStartupWidth, kStartupHeight);
 
     const long long start = monotonicNs();
     if (!registerWindowClass(appInfo)) {
         return 1;
     }
     running = true;
-    fullScreenMode = 1;
+    fullScreenMode = glWindow.fullScreen;
     const long long registered = monotonicNs();
-    if (!glWindow.create()) {
+    if (!openPassWindow(glWindow)) {
         return 1;
     }
     const long long created = monotonicNs();
-    const ClientSize client = clientSize(glWindow);
-    glWindow.scene = new Kaleidoscope(client.width, client.height);
+    openPassScene(glWindow);
     const long long built = monotonicNs();
     showFirstFrame(glWindow);
     const long long shown = monotonicNs();
@@ -113,12 +90,12 @@ int runStartupChild(long long spawnedAtNs, int loopFrames) {
 
     for (int r = 0; r < kRebuildsPerRun; ++r) {
         const long long rebuildStart = monotonicNs();
-        endPass(glWindow);
+        closePass(glWindow);
         fullScreenMode = fullScreenMode != 1 ? 1 : 0;
-        glWindow.fullScreen = fullScreenMode;
-        if (!buildPass(glWindow)) {
+        if (!openPassWindow(glWindow)) {
             return 1;
         }
+        openPassScene(glWindow);
         showFirstFrame(glWindow);
         std::printf("rebuild %.3f\n", msBetween(rebuildStart, monotonicNs()));
     }
@@ -126,7 +103,7 @@ int runStartupChild(long long spawnedAtNs, int loopFrames) {
         countLoopAllocations(glWindow, loopFrames);
     }
     std::fflush(stdout);
-    endPass(glWindow);
+    closePass(glWindow);
     UnregisterClassA(appInfo.className, appInfo.instance);
     sceneHolder = nullptr;
     return 0;

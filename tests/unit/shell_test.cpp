@@ -11,6 +11,7 @@
 #include "app/gl_window.h"
 #include "app/platform/platform_testing.h"
 #include "app/win_main.h"
+#include "app/window_pass.h"
 #include "scene/kaleidoscope.h"
 
 namespace {
@@ -43,29 +44,21 @@ class Shell : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
-        appInfo = AppInfo{GetModuleHandleA(nullptr), "OpenGL"};
+        appInfo = AppInfo{GetModuleHandleA(nullptr), kWindowClassName};
+        setUpWindowRecord(glWindow, appInfo, kDesktopWidth, kDesktopHeight);
         ASSERT_TRUE(registerWindowClass(appInfo));
-        glWindow.appInfo = &appInfo;
-        glWindow.caption = "Prismhollow";
-        glWindow.width = kDesktopWidth;
-        glWindow.height = kDesktopHeight;
-        glWindow.colorBits = 32;
-        sceneHolder = &glWindow.scene;
         running = true;
     }
 
     void TearDown() override {
-        delete glWindow.scene;
-        glWindow.scene = nullptr;
-        glWindow.destroy();
+        closePass(glWindow);
         UnregisterClassA(appInfo.className, appInfo.instance);
     }
 
     void createWithScene(int fullScreen) {
-        glWindow.fullScreen = fullScreen;
-        ASSERT_TRUE(glWindow.create());
-        const ClientSize client = clientSize(glWindow);
-        glWindow.scene = new Kaleidoscope(client.width, client.height);
+        fullScreenMode = fullScreen;
+        ASSERT_TRUE(openPassWindow(glWindow));
+        openPassScene(glWindow);
     }
 
     // Removes and dispatches every queued message; true when WM_QUIT was among them.
