@@ -14,6 +14,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils suckless-tools imagemagick libx11-dev libxfixes-dev
   valgrind clang libclang-rt-14-dev pngcheck python3 desktop-file-utils man-db
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
+  libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
 )
 # The Windows build compiles its own libjpeg-turbo and libpng from Debian's source packages
 # (dpkg-dev unpacks them); Wine runs the result on Xvfb.

@@ -68,9 +68,10 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
-# start_program: runs the program in the work directory, its output kept for inspection.
+# start_program [NAME=VALUE...]: runs the program in the work directory with these variables added
+# to its environment, its output kept for inspection.
 start_program() {
-    (cd "$WORK_DIR" && exec "$PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+    (cd "$WORK_DIR" && exec env "$@" "$PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
     PROGRAM_PID=$!
 }
 
