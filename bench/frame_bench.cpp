@@ -10,6 +10,7 @@
 #include "alloc_counter.h"
 #include "common/gl.h"
 #include "reference_frame.h"
+#include "scene/glow.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ SplitTimes splitFrame(SceneRig& rig, FrameCalls* calls) {
     scene.discField->update();
     const MirrorWedge& wedge = scene.wedgeForFrame();
     const Clock::time_point updated = Clock::now();
-    const bool glow = rig.glowActive();
+    const bool glow = rig.scene().glowActive();
     recordFrameCalls(scene, wedge, glow, calls);
     const Clock::time_point recorded = Clock::now();
     if (glow) {

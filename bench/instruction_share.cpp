@@ -211,7 +211,7 @@ int runInstructionChild() {
             scene.renderFrame();
             glFinish();
             const MirrorWedge& drawn = wedgeTransition.inProgress ? transitionWedge : *scene.currentWedge;
-            recordFrameCalls(scene, drawn, rig.glowActive(), &frame);
+            recordFrameCalls(scene, drawn, rig.scene().glowActive(), &frame);
         }
         for (const FrameCalls& frame : warmUp) {
             emitFrameCalls(frame);
@@ -229,7 +229,7 @@ int runInstructionChild() {
             const std::string label = variantLabel("program", wedgeCount, variant);
             CALLGRIND_DUMP_STATS_AT(label.c_str());
             const MirrorWedge& drawn = wedgeTransition.inProgress ? transitionWedge : *scene.currentWedge;
-            recordFrameCalls(scene, drawn, rig.glowActive(), &frame);
+            recordFrameCalls(scene, drawn, rig.scene().glowActive(), &frame);
         }
         for (const FrameCalls& frame : calls) {
             CALLGRIND_ZERO_STATS;

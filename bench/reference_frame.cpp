@@ -1,99 +1,25 @@
-// Recording a frame's call arguments from the scene, and the flat loop that emits them again.
+// Recording a frame's call arguments from the scene, and the flat loop that emits them again
+// through the GL steps the program's drawing is made of.
 #include "reference_frame.h"
-
-#include <cmath>
 
 #include "scene/glow.h"
 #include "scene/kaleidoscope.h"
 #include "scene/scene_state.h"
+#include "scene/wedge_clipping.h"
 
 namespace {
 
-// The disc's pulse rate, as the disc layer computes it.
-constexpr float kPulseRate = 25.132f;
-
-void recordDisc(const Disc& disc, DiscCall* call) {
-    call->translate[0] = disc.position.x;
-    call->translate[1] = disc.position.y;
-    call->translate[2] = disc.position.z;
-    call->turn = -disc.angle;
-    call->scale = disc.size;
-    const float pulse = (std::cos(disc.life * kPulseRate) + 1.0f) * 0.5f;
-    for (int k = 0; k < 4; ++k) {
-        call->color[k] = disc.baseColor[k] + pulse * disc.colorDelta[k];
-    }
-    call->u0 = disc.cellU;
-    call->u1 = disc.cellU + disc.cellWidth;
-    call->v0 = disc.cellV + disc.cellHeight;
-    call->v1 = disc.cellV;
-    call->faces = (disc.boxFlag & 1) != 0 ? 4 : 1;
-}
-
-struct Corner {
-    float x;
-    float y;
-    float z;
-};
-
-constexpr Corner kFaces[4][4] = {
-    {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
-    {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}},
-    {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},
-    {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
-};
-
 void emitDiscs(const FrameCalls& calls) {
     for (int i = 0; i < calls.discCount; ++i) {
-        const DiscCall& disc = calls.discs[i];
-        glPushMatrix();
-        glTranslatef(disc.translate[0], disc.translate[1], disc.translate[2]);
-        glRotatef(disc.turn, 0.0f, 0.0f, 1.0f);
-        glScalef(disc.scale, disc.scale, 1.0f);
-        glBegin(GL_QUADS);
-        glNormal3f(0.0f, 0.0f, 1.0f);
-        glColor4f(disc.color[0], disc.color[1], disc.color[2], disc.color[3]);
-        for (int face = 0; face < disc.faces; ++face) {
-            const Corner* corner = kFaces[face];
-            glTexCoord2f(disc.u0, disc.v0);
-            glVertex3f(corner[0].x, corner[0].y, corner[0].z);
-            glTexCoord2f(disc.u1, disc.v0);
-            glVertex3f(corner[1].x, corner[1].y, corner[1].z);
-            glTexCoord2f(disc.u1, disc.v1);
-            glVertex3f(corner[2].x, corner[2].y, corner[2].z);
-            glTexCoord2f(disc.u0, disc.v1);
-            glVertex3f(corner[3].x, corner[3].y, corner[3].z);
-        }
-        glEnd();
-        glPopMatrix();
+        drawDiscQuad(calls.discs[i]);
     }
 }
 
 void emitFigure(const FrameCalls& calls, bool withLogo) {
     glPushMatrix();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    setDiscLayerState();
     if (withLogo) {
-        const float c = calls.logoColor;
-        glBindTexture(GL_TEXTURE_2D, calls.logoTexture);
-        glPushMatrix();
-        glTranslatef(5.0f, -5.0f, 0.0f);
-        glColor4f(c, c, 1.0f - c, 0.1f);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex3f(-2.0f, -0.125f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex3f(2.0f, -0.125f, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(2.0f, 0.125f, 0.0f);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(-2.0f, 0.125f, 0.0f);
-        glEnd();
-        glPopMatrix();
+        drawLogoStrip(calls.logoTexture, calls.logoColor);
     }
     glBindTexture(GL_TEXTURE_2D, calls.discTexture);
     glPushMatrix();
@@ -105,23 +31,16 @@ void emitFigure(const FrameCalls& calls, bool withLogo) {
     for (int copy = 0; copy < calls.copies; ++copy) {
         glPushMatrix();
         glRotatef(calls.copyTurn[copy], 0.0f, 0.0f, 1.0f);
-        glFrontFace(GL_CCW);
-        glClipPlane(GL_CLIP_PLANE0, calls.clipPlane0);
-        glClipPlane(GL_CLIP_PLANE1, calls.clipPlane1);
+        clipWedgeCopy(GL_CCW, calls.clipPlane0, calls.clipPlane1);
         emitDiscs(calls);
         if (calls.mirrored) {
             glScalef(-1.0f, 1.0f, 1.0f);
-            glFrontFace(GL_CW);
-            glClipPlane(GL_CLIP_PLANE0, calls.clipPlane0);
-            glClipPlane(GL_CLIP_PLANE1, calls.clipPlane1);
+            clipWedgeCopy(GL_CW, calls.clipPlane0, calls.clipPlane1);
             emitDiscs(calls);
         }
         glPopMatrix();
     }
-    glDisable(GL_CLIP_PLANE0);
-    glDisable(GL_CLIP_PLANE1);
-    glDisable(GL_CLIP_PLANE2);
-    glFrontFace(GL_CCW);
+    endWedgeClipping();
     glPopMatrix();
     glPopMatrix();
     glDisable(GL_BLEND);
@@ -135,44 +54,6 @@ void emitGlowCapture(const FrameCalls& calls) {
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 0, 0, kGlowTextureSize, kGlowTextureSize, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, calls.width, calls.height);
-}
-
-void emitGlowOverlay(const FrameCalls& calls) {
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, calls.glowTexture);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glBegin(GL_QUADS);
-    for (const GlowLayerCall& layer : calls.glowLayers) {
-        glColor4f(1.0f, 1.0f, 1.0f, layer.alpha);
-        glTexCoord2f(layer.s, layer.oneMinusS);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(layer.s, layer.s);
-        glVertex2f(0.0f, 480.0f);
-        glTexCoord2f(layer.oneMinusS, layer.s);
-        glVertex2f(640.0f, 480.0f);
-        glTexCoord2f(layer.oneMinusS, layer.oneMinusS);
-        glVertex2f(640.0f, 0.0f);
-    }
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace
@@ -202,17 +83,7 @@ void recordFrameCalls(const Kaleidoscope& scene, const MirrorWedge& wedge, bool 
     calls->glowTexture = glowTexture;
     calls->discCount = field != nullptr && field->discs != nullptr ? kDiscCount : 0;
     for (int i = 0; i < calls->discCount; ++i) {
-        recordDisc(field->discs[i], &calls->discs[i]);
-    }
-    float s = 0.0f;
-    float alpha = 0.075f;
-    const float alphaStep = 0.075f / static_cast<float>(kGlowLayers);
-    for (GlowLayerCall& layer : calls->glowLayers) {
-        layer.s = s;
-        layer.oneMinusS = 1.0f - s;
-        layer.alpha = alpha;
-        s += kGlowStep;
-        alpha -= alphaStep;
+        calls->discs[i] = field->discs[i].quad();
     }
 }
 
@@ -226,7 +97,7 @@ void emitFrameCalls(const FrameCalls& calls) {
     }
     emitFigure(calls, true);
     if (calls.glow) {
-        emitGlowOverlay(calls);
+        drawGlowOverlay(calls.glowTexture, kGlowLayers, kGlowStep);
     }
     glFlush();
 }

@@ -1,36 +1,16 @@
 // The reference for the frame's cost: the GL calls of one frame, with every argument worked out
-// beforehand from the scene's state, emitted by a flat loop that does nothing else.
+// beforehand from the scene's state, emitted by a flat loop through the program's own GL steps.
 #pragma once
 
 #include "common/gl.h"
+#include "discs/disc_drawing.h"
 #include "discs/disc_field.h"
 #include "scene/mirror_wedge.h"
 
 class Kaleidoscope;
 
-constexpr int kGlowLayers = 12;
-constexpr float kGlowStep = 0.02f;
 // Copies of the disc layer one pass can draw: the largest configuration, rounded up to even.
 constexpr int kMaxWedgeCopies = 32;
-
-// Everything one disc's draw call passes to GL.
-struct DiscCall {
-    float translate[3];
-    float turn;
-    float scale;
-    float color[4];
-    float u0;
-    float u1;
-    float v0;
-    float v1;
-    int faces;
-};
-
-struct GlowLayerCall {
-    float s;
-    float oneMinusS;
-    float alpha;
-};
 
 // The arguments of every GL call of one frame.
 struct FrameCalls {
@@ -48,8 +28,7 @@ struct FrameCalls {
     GLuint logoTexture = 0;
     GLuint glowTexture = 0;
     int discCount = 0;
-    DiscCall discs[kDiscCount] = {};
-    GlowLayerCall glowLayers[kGlowLayers] = {};
+    DiscQuad discs[kDiscCount] = {};
 };
 
 // Reads the scene as it stands after this frame's update, with the wedge the frame draws.

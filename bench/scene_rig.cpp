@@ -6,7 +6,6 @@
 
 #include "app/platform/platform_testing.h"
 #include "common/random.h"
-#include "scene/glow.h"
 #include "scene/scene_state.h"
 
 namespace {
@@ -79,9 +78,4 @@ void SceneRig::nextFrame() {
         scene_->selectWedge(variant_.wedgeIndex, false);
     }
     advanceManualPerformanceCounter(kFrameCounts);
-}
-
-bool SceneRig::glowActive() const {
-    return glowSupported && !scene_->glowOff && scene_->width >= kGlowTextureSize &&
-           scene_->height >= kGlowTextureSize;
 }

@@ -51,9 +51,6 @@ public:
     void nextFrame();
     int heldBackWedgeChanges() const { return heldBack_; }
 
-    // Whether the scene's frames lay the glow over the picture.
-    bool glowActive() const;
-
 private:
     HeadlessGl gl_;
     std::unique_ptr<Kaleidoscope> scene_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/point3.h"
+#include "discs/disc_drawing.h"
 
 struct Disc {
     Point3 position;
@@ -26,6 +27,8 @@ struct Disc {
     void init(float phase);
     void respawn();
     void update();
+    // This disc's drawing as it stands, and the drawing itself.
+    DiscQuad quad() const;
     void draw() const;
 };
 

@@ -1,5 +1,7 @@
 // The disc layer on screen: the GL state around a drawing pass, the still logo strip, the slow
 // turn of the figure, and each disc as one textured square or an open box of four.
+#include "discs/disc_drawing.h"
+
 #include <cmath>
 
 #include "common/gl.h"
@@ -41,7 +43,7 @@ float figureTurn(double sceneTime) {
     return static_cast<float>(-std::fmod(sceneTime, 360.0));
 }
 
-void DiscField::beginDraw(bool withLogo) {
+void setDiscLayerState() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
@@ -49,24 +51,50 @@ void DiscField::beginDraw(bool withLogo) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void drawLogoStrip(GLuint texture, float shade) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPushMatrix();
+    glTranslatef(5.0f, -5.0f, 0.0f);
+    glColor4f(shade, shade, 1.0f - shade, 0.1f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-2.0f, -0.125f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(2.0f, -0.125f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(2.0f, 0.125f, 0.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-2.0f, 0.125f, 0.0f);
+    glEnd();
+    glPopMatrix();
+}
+
+void drawDiscQuad(const DiscQuad& quad) {
+    glPushMatrix();
+    glTranslatef(quad.translate[0], quad.translate[1], quad.translate[2]);
+    glRotatef(quad.turn, 0.0f, 0.0f, 1.0f);
+    glScalef(quad.scale, quad.scale, 1.0f);
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glColor4f(quad.color[0], quad.color[1], quad.color[2], quad.color[3]);
+    for (int face = 0; face < quad.faces; ++face) {
+        for (int corner = 0; corner < 4; ++corner) {
+            const FaceCorner& vertex = kFaces[face][corner];
+            glTexCoord2f(quad.texU[corner], quad.texV[corner]);
+            glVertex3f(vertex.x, vertex.y, vertex.z);
+        }
+    }
+    glEnd();
+    glPopMatrix();
+}
+
+void DiscField::beginDraw(bool withLogo) {
+    setDiscLayerState();
     if (withLogo) {
         // Drawn before the turn, so the strip stands still while the figure rotates.
-        const float c = logoShade(scene->sceneTime);
-        glBindTexture(GL_TEXTURE_2D, textureOf(masks, &MaskSet::logoMask));
-        glPushMatrix();
-        glTranslatef(5.0f, -5.0f, 0.0f);
-        glColor4f(c, c, 1.0f - c, 0.1f);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex3f(-2.0f, -0.125f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex3f(2.0f, -0.125f, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(2.0f, 0.125f, 0.0f);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(-2.0f, 0.125f, 0.0f);
-        glEnd();
-        glPopMatrix();
+        drawLogoStrip(textureOf(masks, &MaskSet::logoMask), logoShade(scene->sceneTime));
     }
     glBindTexture(GL_TEXTURE_2D, textureOf(masks, &MaskSet::discMask));
     glPushMatrix();
@@ -88,27 +116,19 @@ void DiscField::endDraw() {
     glDisable(GL_TEXTURE_2D);
 }
 
-void Disc::draw() const {
-    glPushMatrix();
-    glTranslatef(position.x, position.y, position.z);
-    glRotatef(-angle, 0.0f, 0.0f, 1.0f);
-    glScalef(size, size, 1.0f);
-    glBegin(GL_QUADS);
-    glNormal3f(0.0f, 0.0f, 1.0f);
+DiscQuad Disc::quad() const {
     const float pulse = (std::cos(life * kPulseRate) + 1.0f) * 0.5f;
-    glColor4f(baseColor[0] + pulse * colorDelta[0], baseColor[1] + pulse * colorDelta[1],
-              baseColor[2] + pulse * colorDelta[2], baseColor[3] + pulse * colorDelta[3]);
     // The cell's first image row goes to the top edge (y = +1), so the shape stands upright.
-    const float texU[4] = {cellU, cellU + cellWidth, cellU + cellWidth, cellU};
-    const float texV[4] = {cellV + cellHeight, cellV + cellHeight, cellV, cellV};
-    const int faceCount = (boxFlag & 1) != 0 ? 4 : 1;
-    for (int face = 0; face < faceCount; ++face) {
-        for (int corner = 0; corner < 4; ++corner) {
-            const FaceCorner& vertex = kFaces[face][corner];
-            glTexCoord2f(texU[corner], texV[corner]);
-            glVertex3f(vertex.x, vertex.y, vertex.z);
-        }
-    }
-    glEnd();
-    glPopMatrix();
+    return {{position.x, position.y, position.z},
+            -angle,
+            size,
+            {baseColor[0] + pulse * colorDelta[0], baseColor[1] + pulse * colorDelta[1],
+             baseColor[2] + pulse * colorDelta[2], baseColor[3] + pulse * colorDelta[3]},
+            {cellU, cellU + cellWidth, cellU + cellWidth, cellU},
+            {cellV + cellHeight, cellV + cellHeight, cellV, cellV},
+            (boxFlag & 1) != 0 ? 4 : 1};
+}
+
+void Disc::draw() const {
+    drawDiscQuad(quad());
 }

@@ -2,7 +2,22 @@
 // centre, every second copy a mirror image, each cut to its wedge by two clip planes.
 #include "common/gl.h"
 #include "discs/disc_field.h"
+#include "scene/glow.h"
 #include "scene/kaleidoscope.h"
+#include "scene/wedge_clipping.h"
+
+void clipWedgeCopy(GLenum frontFace, const double* plane0, const double* plane1) {
+    glFrontFace(frontFace);
+    glClipPlane(GL_CLIP_PLANE0, plane0);
+    glClipPlane(GL_CLIP_PLANE1, plane1);
+}
+
+void endWedgeClipping() {
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
+    glDisable(GL_CLIP_PLANE2);
+    glFrontFace(GL_CCW);
+}
 
 void Kaleidoscope::renderFrame() {
     mirrored = !mirrorsOff;
@@ -22,7 +37,7 @@ void Kaleidoscope::renderFrame() {
     }
     drawFigure(wedge, true);
     if (glow) {
-        drawGlow(12, 0.02f);
+        drawGlow(kGlowLayers, kGlowStep);
     }
     glFlush();
 }
@@ -38,10 +53,7 @@ void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
     for (int i = 0; i < wedge.wedgeCount; i += 2) {
         glPushMatrix();
         glRotatef(static_cast<float>(i) * wedge.angle, 0.0f, 0.0f, 1.0f);
-        glFrontFace(GL_CCW);
-        // Given after the rotation, the planes turn with this copy.
-        glClipPlane(GL_CLIP_PLANE0, wedge.clipPlane0);
-        glClipPlane(GL_CLIP_PLANE1, wedge.clipPlane1);
+        clipWedgeCopy(GL_CCW, wedge.clipPlane0, wedge.clipPlane1);
         discField->drawDiscs();
         if (!mirrored) {
             // Without mirrors the one copy is drawn whole, uncut.
@@ -51,17 +63,12 @@ void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
         // The mirror image across the copy's first side, in the slot before it. The reflection
         // turns the discs' winding around, so clockwise faces are the front ones here.
         glScalef(-1.0f, 1.0f, 1.0f);
-        glFrontFace(GL_CW);
-        glClipPlane(GL_CLIP_PLANE0, wedge.clipPlane0);
-        glClipPlane(GL_CLIP_PLANE1, wedge.clipPlane1);
+        clipWedgeCopy(GL_CW, wedge.clipPlane0, wedge.clipPlane1);
         discField->drawDiscs();
         glPopMatrix();
     }
 
-    glDisable(GL_CLIP_PLANE0);
-    glDisable(GL_CLIP_PLANE1);
-    glDisable(GL_CLIP_PLANE2);
-    glFrontFace(GL_CCW);
+    endWedgeClipping();
     glPopMatrix();
     discField->endDraw();
 }

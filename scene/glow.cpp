@@ -75,14 +75,14 @@ void Kaleidoscope::captureGlow(const MirrorWedge& wedge) {
     glViewport(0, 0, width, height);
 }
 
-void Kaleidoscope::drawGlow(int layers, float step) {
+void drawGlowOverlay(GLuint texture, int layers, float step) {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    glBindTexture(GL_TEXTURE_2D, texture);
 
     pushOverlayProjection();
     glBegin(GL_QUADS);
@@ -110,4 +110,8 @@ void Kaleidoscope::drawGlow(int layers, float step) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Kaleidoscope::drawGlow(int layers, float step) {
+    drawGlowOverlay(glowTexture, layers, step);
 }

@@ -31,6 +31,8 @@ public:
 
     void captureGlow(const MirrorWedge& wedge);
     void drawGlow(int layers, float step);
+    // Glow for this frame: supported, not switched off, and a window no smaller than the copy.
+    bool glowActive() const;
 
     void startClock();
     void startSceneClock();
@@ -62,5 +64,4 @@ private:
     void setProjection();
     void setUpGlow();
     void deleteGlow();
-    bool glowActive() const;
 };

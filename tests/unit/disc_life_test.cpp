@@ -255,6 +255,8 @@ TEST_F(DiscLife, ASeededLongRunStaysInsideEveryRangeAndRepeatsItself) {
     // Stepped scene time with the odd long pause and re-seed, as a minimised window or the
     // down-arrow key would give.
     const auto run = [this](int& rebirths) {
+        // Disc paths depend on the wedge, which the scene chose at random and the run changes.
+        scene->selectWedge(0, false);
         makeField(4242);
         scene->sceneTime = 100.0;
         field->resetDiscs();

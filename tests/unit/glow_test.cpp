@@ -262,6 +262,9 @@ TEST(GlowCapability, AContextLackingOneOfTheNamesHasNoGlowAndTheToggleChangesNot
     EXPECT_FALSE(glowSupported);
     EXPECT_EQ(glowTexture, 0u);
     setClockMs(3000);
+    // The first frame at a time may start a change of wedge; frames after it at the same time
+    // draw the same picture.
+    scene.renderFrame();
     scene.renderFrame();
     const Pixels withGlow = gl.readRgb();
     scene.toggleGlow();
