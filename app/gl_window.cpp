@@ -51,38 +51,10 @@ bool GlWindow::create() {
 
     window = CreateWindowExA(exStyle, appInfo->className, caption, style, 0, 0, outerWidth, outerHeight,
                              nullptr, nullptr, appInfo->instance, this);
-    bool made = window != nullptr;
-    if (made) {
-        deviceContext = GetDC(window);
-        made = deviceContext != nullptr;
-        if (!made) {
-            DestroyWindow(window);
-            window = nullptr;
-        }
-    }
-    if (made) {
-        const int format = ChoosePixelFormat(deviceContext, &descriptor);
-        made = format != 0 && SetPixelFormat(deviceContext, format, &descriptor) != FALSE;
-        if (made) {
-            glContext = wglCreateContext(deviceContext);
-            made = glContext != nullptr;
-        }
-        if (made && wglMakeCurrent(deviceContext, glContext) == FALSE) {
-            wglDeleteContext(glContext);
-            glContext = nullptr;
-            made = false;
-        }
-        if (!made) {
-            ReleaseDC(window, deviceContext);
-            deviceContext = nullptr;
-            DestroyWindow(window);
-            window = nullptr;
-        }
-    }
-    if (!made) {
-        if (fullScreen != 0) {
-            ShowCursor(TRUE);  // so the pointer can dismiss the error message that follows
-        }
+    if (!makeContext(descriptor)) {
+        // Everything made so far goes the way it goes at the end of a pass; in full screen that
+        // also shows the pointer, so it can dismiss the error message that follows.
+        destroy();
         return false;
     }
 
@@ -92,17 +64,33 @@ bool GlWindow::create() {
     return true;
 }
 
+bool GlWindow::makeContext(const PIXELFORMATDESCRIPTOR& descriptor) {
+    if (window == nullptr) {
+        return false;
+    }
+    deviceContext = GetDC(window);
+    if (deviceContext == nullptr) {
+        return false;
+    }
+    const int format = ChoosePixelFormat(deviceContext, &descriptor);
+    if (format == 0 || SetPixelFormat(deviceContext, format, &descriptor) == FALSE) {
+        return false;
+    }
+    glContext = wglCreateContext(deviceContext);
+    return glContext != nullptr && wglMakeCurrent(deviceContext, glContext) != FALSE;
+}
+
 void GlWindow::destroy() {
+    if (glContext != nullptr) {
+        wglMakeCurrent(deviceContext, nullptr);
+        wglDeleteContext(glContext);
+        glContext = nullptr;
+    }
+    if (deviceContext != nullptr) {
+        ReleaseDC(window, deviceContext);
+        deviceContext = nullptr;
+    }
     if (window != nullptr) {
-        if (deviceContext != nullptr) {
-            wglMakeCurrent(deviceContext, nullptr);
-            if (glContext != nullptr) {
-                wglDeleteContext(glContext);
-                glContext = nullptr;
-            }
-            ReleaseDC(window, deviceContext);
-            deviceContext = nullptr;
-        }
         DestroyWindow(window);
         window = nullptr;
     }

@@ -37,10 +37,17 @@ struct GlWindow {
     // Window, device context, pixel format and GL context in the mode held in fullScreen, the
     // context current and the window shown. On failure everything made is released again.
     bool create();
+    // Releases whatever of the window and its contexts exists; the one way out of a pass and of a
+    // failed creation.
     void destroy();
     void runFrame();
     void requestQuit();
     void requestModeToggle();
+
+private:
+    // Device context, pixel format and GL context for the window just made; false at the first
+    // step that fails, leaving what it made for destroy().
+    bool makeContext(const PIXELFORMATDESCRIPTOR& descriptor);
 };
 
 // The drawing area of a window in the record's current mode.

@@ -6,12 +6,13 @@ set -euo pipefail
 
 run_packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
+  libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
   libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils suckless-tools imagemagick libx11-dev libxfixes-dev
+  xrestop  # the X server's per-client resource counts, for the window-rebuild test
   valgrind clang libclang-rt-14-dev pngcheck python3 desktop-file-utils man-db
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls

@@ -1,6 +1,7 @@
 // Test seams of the platform layer: make an operation fail once, drive the performance counter by
 // hand, catch message boxes instead of showing them, and count what is still alive. Only tests,
-// tools and the benchmark include this; the program never calls it.
+// tools and the benchmark include this; the program never calls it. resetPlatformState() (in the
+// backend's header) undoes all of it but the capture of message boxes.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,3 @@ int registeredClassCount();
 int cursorDisplayCount();
 bool screenSaverInhibited();
 std::size_t queuedMessageCount();
-
-// Forgets injected faults, captured boxes and queued messages, and returns to the real counter.
-void resetPlatformForTesting();

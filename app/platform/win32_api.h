@@ -1,6 +1,6 @@
-// The platform contract: the subset of the Windows API that Prismhollow's shell, clock and
-// resource loading call. On Windows it is the real API; elsewhere app/platform/sdl/ supplies
-// these operations over SDL2 with the behaviour the shell relies on.
+// The platform operations: the subset of the Windows API that Prismhollow's shell, clock and
+// resource loading call. On Windows it is the real API; elsewhere a backend supplies it with the
+// behaviour written down in CONTRACT.md beside this file.
 #pragma once
 
 #ifdef _WIN32
@@ -42,7 +42,7 @@ using LPVOID = void*;
 #define WINAPI
 #define CALLBACK
 
-// Handles are pointers to records the SDL layer owns; null means "no such object".
+// Handles are pointers to records the backend owns; null means "no such object".
 struct PlatformModule;
 struct PlatformWindow;
 struct PlatformDeviceContext;
@@ -268,7 +268,7 @@ constexpr WPARAM VK_OEM_6 = 0xDD;
 constexpr WPARAM VK_OEM_7 = 0xDE;
 
 // ---- Operations --------------------------------------------------------------------------
-// Window classes, windows and their messages (app/platform/sdl/sdl_window.cpp).
+// Window classes, windows and their messages.
 WORD RegisterClassExA(const WNDCLASSEXA* windowClass);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
@@ -286,14 +286,14 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int ShowCursor(BOOL show);
 LONG ChangeDisplaySettingsA(void* mode, DWORD flags);
 
-// The message queue (app/platform/sdl/sdl_messages.cpp).
+// The message queue.
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 LRESULT DispatchMessageA(const MSG* msg);
 BOOL WaitMessage();
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Device contexts, pixel formats and GL contexts (app/platform/sdl/sdl_gl.cpp).
+// Device contexts, pixel formats and GL contexts.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC deviceContext);
 int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor);
@@ -303,14 +303,14 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext);
 BOOL wglDeleteContext(HGLRC glContext);
 BOOL SwapBuffers(HDC deviceContext);
 
-// Time, message boxes and the module (app/platform/sdl/sdl_system.cpp).
+// Time, message boxes and the module.
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 void Sleep(DWORD milliseconds);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 
-// Resources embedded in the executable (app/platform/sdl/sdl_resources.cpp).
+// Resources embedded in the executable.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);

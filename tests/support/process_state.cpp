@@ -2,7 +2,7 @@
 #include "support/process_state.h"
 
 #include "app/app_state.h"
-#include "app/platform/platform_testing.h"
+#include "app/platform/sdl/sdl_platform.h"
 #include "assets/mask_testing.h"
 #include "common/random.h"
 #include "discs/disc_state.h"
@@ -10,7 +10,7 @@
 #include "snapshot/snapshot_state.h"
 
 void resetProcessState() {
-    resetPlatformForTesting();
+    resetPlatformState();
     resetAppState();
     resetSceneState();
     resetDiscState();

@@ -3,16 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/platform/sdl/sdl_internal.h"
+#include "app/platform/sdl/sdl_state.h"
 
 namespace {
 
-std::vector<std::unique_ptr<PlatformGlContext>> contexts;
-PlatformGlContext* currentContext = nullptr;
-int swaps = 0;
+using sdlplatform::state;
 
 PlatformGlContext* findContext(HGLRC glContext) {
-    for (const auto& owned : contexts) {
+    for (const auto& owned : state.contexts) {
         if (owned.get() == glContext) {
             return owned.get();
         }
@@ -20,19 +18,18 @@ PlatformGlContext* findContext(HGLRC glContext) {
     return nullptr;
 }
 
-bool usableDeviceContext(HDC deviceContext) {
-    return deviceContext != nullptr && sdlplatform::isLiveWindow(deviceContext->window) &&
-           deviceContext->window->deviceContext == deviceContext;
+// The window of a device context that is still in use; null for one whose window is gone.
+PlatformWindow* usableWindow(HDC deviceContext) {
+    return deviceContext != nullptr ? sdlplatform::windowOfDeviceContext(deviceContext) : nullptr;
 }
 
 void deleteContext(PlatformGlContext* context) {
-    if (context == currentContext) {
-        SDL_GL_MakeCurrent(context->window->sdlWindow, nullptr);
-        currentContext = nullptr;
+    if (context == state.currentContext) {
+        SDL_GL_MakeCurrent(context->window->sdlWindow.get(), nullptr);
+        state.currentContext = nullptr;
     }
-    SDL_GL_DeleteContext(context->context);
-    contexts.erase(std::find_if(contexts.begin(), contexts.end(),
-                                [context](const auto& owned) { return owned.get() == context; }));
+    state.contexts.erase(std::find_if(state.contexts.begin(), state.contexts.end(),
+                                      [context](const auto& owned) { return owned.get() == context; }));
 }
 
 }  // namespace
@@ -40,9 +37,8 @@ void deleteContext(PlatformGlContext* context) {
 namespace sdlplatform {
 
 void forgetContextsOf(PlatformWindow* window) {
-    // A context outliving its window would draw nowhere; Windows invalidates it the same way.
     std::vector<PlatformGlContext*> orphans;
-    for (const auto& owned : contexts) {
+    for (const auto& owned : state.contexts) {
         if (owned->window == window) {
             orphans.push_back(owned.get());
         }
@@ -52,39 +48,25 @@ void forgetContextsOf(PlatformWindow* window) {
     }
 }
 
-void releaseDeviceContext(PlatformWindow* window) {
-    delete window->deviceContext;
-    window->deviceContext = nullptr;
-}
-
-void resetGlForTesting() {
-    swaps = 0;
-    while (!contexts.empty()) {
-        deleteContext(contexts.back().get());
-    }
-}
-
 }  // namespace sdlplatform
 
 HDC GetDC(HWND window) {
-    if (sdlplatform::consumeFault(PlatformCall::GetDC) || !sdlplatform::isLiveWindow(window)) {
+    PlatformWindow* found = sdlplatform::findWindow(window);
+    if (sdlplatform::consumeFault(PlatformCall::GetDC) || found == nullptr) {
         return nullptr;
     }
-    // Every window owns one device context for its whole life, as with a CS_OWNDC class.
-    if (window->deviceContext == nullptr) {
-        window->deviceContext = new PlatformDeviceContext{window, 0};
-    }
-    return window->deviceContext;
+    return &found->deviceContext;
 }
 
 int ReleaseDC(HWND window, HDC deviceContext) {
-    // An own device context stays with its window; releasing it is a no-op that succeeds.
-    return sdlplatform::isLiveWindow(window) && window->deviceContext == deviceContext ? 1 : 0;
+    PlatformWindow* found = sdlplatform::findWindow(window);
+    return found != nullptr && &found->deviceContext == deviceContext ? 1 : 0;
 }
 
 int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor) {
-    if (sdlplatform::consumeFault(PlatformCall::ChoosePixelFormat) || !usableDeviceContext(deviceContext) ||
-        descriptor == nullptr || descriptor->nSize != sizeof(PIXELFORMATDESCRIPTOR) ||
+    if (sdlplatform::consumeFault(PlatformCall::ChoosePixelFormat) ||
+        usableWindow(deviceContext) == nullptr || descriptor == nullptr ||
+        descriptor->nSize != sizeof(PIXELFORMATDESCRIPTOR) ||
         (descriptor->dwFlags & PFD_SUPPORT_OPENGL) == 0 || descriptor->iPixelType != PFD_TYPE_RGBA) {
         return 0;
     }
@@ -93,7 +75,8 @@ int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor
 }
 
 BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* descriptor) {
-    if (sdlplatform::consumeFault(PlatformCall::SetPixelFormat) || !usableDeviceContext(deviceContext) ||
+    PlatformWindow* window = usableWindow(deviceContext);
+    if (sdlplatform::consumeFault(PlatformCall::SetPixelFormat) || window == nullptr ||
         descriptor == nullptr || format != 1 || deviceContext->pixelFormat != 0) {
         return FALSE;
     }
@@ -108,9 +91,9 @@ BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (descriptor->dwFlags & PFD_DOUBLEBUFFER) != 0 ? 1 : 0);
     // Stereo is a preference: the closest format may well have none, as Mesa's never do.
     SDL_GL_SetAttribute(SDL_GL_STEREO, 0);
-    // The visual of an X window is fixed when it is made, so the window is made again, still hidden,
-    // for the format just chosen.
-    if (!sdlplatform::realiseWindow(deviceContext->window)) {
+    // The format decides the X visual, so this is where the window's SDL window is made (or made
+    // again, for a window that was shown before it had a format).
+    if (!sdlplatform::realiseWindow(window)) {
         return FALSE;
     }
     deviceContext->pixelFormat = format;
@@ -118,42 +101,44 @@ BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* 
 }
 
 HGLRC wglCreateContext(HDC deviceContext) {
-    if (sdlplatform::consumeFault(PlatformCall::CreateContext) || !usableDeviceContext(deviceContext) ||
+    PlatformWindow* window = usableWindow(deviceContext);
+    if (sdlplatform::consumeFault(PlatformCall::CreateContext) || window == nullptr ||
         deviceContext->pixelFormat == 0) {
         return nullptr;
     }
-    PlatformWindow* window = deviceContext->window;
-    SDL_GLContext context = SDL_GL_CreateContext(window->sdlWindow);
+    SdlContextHandle context(SDL_GL_CreateContext(window->sdlWindow.get()));
     if (context == nullptr) {
         return nullptr;
     }
-    // SDL makes a new context current; a new WGL context is not, so the previous one comes back.
-    if (currentContext != nullptr) {
-        SDL_GL_MakeCurrent(currentContext->window->sdlWindow, currentContext->context);
+    // SDL makes a new context current, which a new context must not be: the previous one comes back.
+    if (state.currentContext != nullptr) {
+        SDL_GL_MakeCurrent(state.currentContext->window->sdlWindow.get(),
+                           state.currentContext->context.get());
     } else {
-        SDL_GL_MakeCurrent(window->sdlWindow, nullptr);
+        SDL_GL_MakeCurrent(window->sdlWindow.get(), nullptr);
     }
-    contexts.push_back(std::make_unique<PlatformGlContext>(PlatformGlContext{context, window}));
-    return contexts.back().get();
+    state.contexts.push_back(
+        std::make_unique<PlatformGlContext>(PlatformGlContext{std::move(context), window}));
+    return state.contexts.back().get();
 }
 
 BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
     if (glContext == nullptr) {
-        if (currentContext != nullptr) {
-            SDL_GL_MakeCurrent(currentContext->window->sdlWindow, nullptr);
-            currentContext = nullptr;
+        if (state.currentContext != nullptr) {
+            SDL_GL_MakeCurrent(state.currentContext->window->sdlWindow.get(), nullptr);
+            state.currentContext = nullptr;
         }
         return TRUE;
     }
     PlatformGlContext* context = findContext(glContext);
     if (sdlplatform::consumeFault(PlatformCall::MakeCurrent) || context == nullptr ||
-        !usableDeviceContext(deviceContext) || deviceContext->window != context->window) {
+        usableWindow(deviceContext) != context->window) {
         return FALSE;
     }
-    if (SDL_GL_MakeCurrent(context->window->sdlWindow, context->context) != 0) {
+    if (SDL_GL_MakeCurrent(context->window->sdlWindow.get(), context->context.get()) != 0) {
         return FALSE;
     }
-    currentContext = context;
+    state.currentContext = context;
     return TRUE;
 }
 
@@ -167,18 +152,19 @@ BOOL wglDeleteContext(HGLRC glContext) {
 }
 
 BOOL SwapBuffers(HDC deviceContext) {
-    if (!usableDeviceContext(deviceContext)) {
+    PlatformWindow* window = usableWindow(deviceContext);
+    if (window == nullptr || window->sdlWindow == nullptr) {
         return FALSE;
     }
-    SDL_GL_SwapWindow(deviceContext->window->sdlWindow);
-    ++swaps;
+    SDL_GL_SwapWindow(window->sdlWindow.get());
+    ++state.swaps;
     return TRUE;
 }
 
 int swapBuffersCount() {
-    return swaps;
+    return state.swaps;
 }
 
 int liveGlContextCount() {
-    return static_cast<int>(contexts.size());
+    return static_cast<int>(state.contexts.size());
 }

@@ -1,15 +1,43 @@
-// Records behind the handles of the SDL platform layer, shared by its files and by nothing else.
+// Records behind the handles of the SDL platform layer and the functions its files share with each
+// other and with nothing else.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "app/platform/platform_testing.h"
 #include "app/platform/win32_api.h"
 
+// Destroys an SDL window this layer created, with what SDL leaves of it in the display server.
+struct SdlWindowRelease {
+    void operator()(SDL_Window* window) const;
+};
+using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlWindowRelease>;
+
+struct SdlContextRelease {
+    void operator()(void* context) const { SDL_GL_DeleteContext(context); }
+};
+using SdlContextHandle = std::unique_ptr<void, SdlContextRelease>;
+
+struct PlatformModule {
+    int unused = 0;
+};
+
+struct PlatformCursor {
+    int unused = 0;
+};
+
+struct PlatformDeviceContext {
+    PlatformWindow* window = nullptr;
+    int pixelFormat = 0;
+};
+
 struct PlatformWindow {
-    SDL_Window* sdlWindow = nullptr;
+    // Made when the window's visual is known: at SetPixelFormat, or at ShowWindow for a window
+    // that never gets a pixel format.
+    SdlWindowHandle sdlWindow;
     Uint32 sdlWindowId = 0;
     WNDPROC procedure = nullptr;
     LONG_PTR userData = 0;
@@ -20,16 +48,12 @@ struct PlatformWindow {
     int y = 0;
     int clientWidth = 0;
     int clientHeight = 0;
-    PlatformDeviceContext* deviceContext = nullptr;
-};
-
-struct PlatformDeviceContext {
-    PlatformWindow* window = nullptr;
-    int pixelFormat = 0;
+    // The window's own device context, which GetDC hands out for the window's whole life.
+    PlatformDeviceContext deviceContext;
 };
 
 struct PlatformGlContext {
-    SDL_GLContext context = nullptr;
+    SdlContextHandle context;
     PlatformWindow* window = nullptr;
 };
 
@@ -42,28 +66,28 @@ bool videoStarted();
 // True once when a test asked `call` to fail.
 bool consumeFault(PlatformCall call);
 
-// Creates the SDL window of `window` anew from its record, hidden, with the current GL attributes.
+// Makes the SDL window of `window` from its record, hidden, for the current GL attributes; an
+// SDL window it had before is replaced.
 bool realiseWindow(PlatformWindow* window);
 PlatformWindow* windowFromSdlId(Uint32 id);
 PlatformWindow* newestWindow();
-bool isLiveWindow(HWND window);
+PlatformWindow* findWindow(HWND window);
+PlatformWindow* windowOfDeviceContext(HDC deviceContext);
 
-// Calls the window procedure directly, as Windows does for sent messages.
 LRESULT sendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Display events that have reached the program but not yet SDL's queue are moved there, so that
+// none is lost with a window that is about to go.
+void collectPendingEvents();
 // Drops the queued messages of a window that is going away.
 void discardMessagesFor(HWND window);
-void discardAllMessages();
 
 // The GL side of a window that is being destroyed: its contexts become unusable.
 void forgetContextsOf(PlatformWindow* window);
-void releaseDeviceContext(PlatformWindow* window);
 
 WPARAM virtualKeyFromSdl(SDL_Keycode key);
 
-void applyCursorVisibility();
-void resetWindowsForTesting();
-void resetGlForTesting();
-void resetMessagesForTesting();
+// The cursor and the screen saver follow the cursor counter and whether any window exists.
+void applyWindowPresence();
 
 }  // namespace sdlplatform

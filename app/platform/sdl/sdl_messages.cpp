@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <deque>
 
-#include "app/platform/sdl/sdl_internal.h"
+#include "app/platform/sdl/sdl_state.h"
 
 namespace {
 
-std::deque<MSG> queue;
+using sdlplatform::state;
 
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg{window, message, wParam, lParam, SDL_GetTicks(), POINT{0, 0}};
-    queue.push_back(msg);
+    state.queue.push_back(msg);
 }
 
 // Keys go to the window SDL names; with no keyboard focus reported (no window manager, say)
@@ -47,6 +47,11 @@ void translateKey(const SDL_KeyboardEvent& key) {
 
 void translateWindowEvent(const SDL_WindowEvent& event) {
     PlatformWindow* window = sdlplatform::windowFromSdlId(event.windowID);
+    if (window == nullptr && event.event == SDL_WINDOWEVENT_CLOSE) {
+        // A window the program has already replaced was asked to close: the request stands for
+        // its replacement.
+        window = sdlplatform::newestWindow();
+    }
     if (window == nullptr) {
         return;
     }
@@ -67,8 +72,8 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         window->clientWidth = event.data1;
         window->clientHeight = event.data2;
         post(window, WM_SIZE,
-             (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED
-                                                                                 : SIZE_RESTORED,
+             (SDL_GetWindowFlags(window->sdlWindow.get()) & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED
+                                                                                       : SIZE_RESTORED,
              MAKELPARAM(event.data1, event.data2));
         break;
     default:
@@ -87,6 +92,7 @@ void translate(const SDL_Event& event) {
         break;
     case SDL_QUIT:
         // An interrupt or termination signal asks the program to close, as the close button does.
+        // SDL also sends it when the close button of its only window is pressed.
         if (PlatformWindow* window = sdlplatform::newestWindow()) {
             post(window, WM_CLOSE, 0, 0);
         }
@@ -116,37 +122,43 @@ bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     return msg.message >= filterMin && msg.message <= filterMax;
 }
 
+std::deque<MSG>::iterator firstMatch(HWND window, UINT filterMin, UINT filterMax) {
+    return std::find_if(state.queue.begin(), state.queue.end(),
+                        [&](const MSG& queued) { return matches(queued, window, filterMin, filterMax); });
+}
+
 }  // namespace
 
 namespace sdlplatform {
 
+void collectPendingEvents() {
+    if (videoStarted()) {
+        SDL_PumpEvents();
+    }
+}
+
 void discardMessagesFor(HWND window) {
-    queue.erase(
-        std::remove_if(queue.begin(), queue.end(), [window](const MSG& msg) { return msg.hwnd == window; }),
-        queue.end());
-}
-
-void discardAllMessages() {
-    queue.clear();
-}
-
-void resetMessagesForTesting() {
-    queue.clear();
+    state.queue.erase(std::remove_if(state.queue.begin(), state.queue.end(),
+                                     [window](const MSG& msg) { return msg.hwnd == window; }),
+                      state.queue.end());
 }
 
 }  // namespace sdlplatform
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    pumpEvents();
-    auto found = std::find_if(queue.begin(), queue.end(), [&](const MSG& queued) {
-        return matches(queued, window, filterMin, filterMax);
-    });
-    if (found == queue.end()) {
+    // Posted messages come before new input, so input that arrives after a WM_QUIT was posted
+    // stays with the display until the next window's message loop asks for it.
+    auto found = firstMatch(window, filterMin, filterMax);
+    if (found == state.queue.end()) {
+        pumpEvents();
+        found = firstMatch(window, filterMin, filterMax);
+    }
+    if (found == state.queue.end()) {
         return FALSE;
     }
     *msg = *found;
     if ((removeFlags & PM_REMOVE) != 0) {
-        queue.erase(found);
+        state.queue.erase(found);
     }
     return TRUE;
 }
@@ -160,7 +172,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
 
 BOOL WaitMessage() {
     pumpEvents();
-    while (queue.empty()) {
+    while (state.queue.empty()) {
         if (!sdlplatform::videoStarted()) {
             return FALSE;  // nothing could ever arrive
         }
@@ -174,7 +186,7 @@ BOOL WaitMessage() {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (window != nullptr && !sdlplatform::isLiveWindow(window)) {
+    if (window != nullptr && sdlplatform::findWindow(window) == nullptr) {
         return FALSE;
     }
     post(window, message, wParam, lParam);
@@ -192,5 +204,5 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::size_t queuedMessageCount() {
-    return queue.size();
+    return state.queue.size();
 }

@@ -1,5 +1,10 @@
-// Entry points of the SDL platform layer that only the Linux program and its tests call.
+// Entry points of the SDL platform layer beyond the Windows operations: the Linux program's end,
+// and the reset that tests call between cases.
 #pragma once
 
-// Releases SDL and everything the platform layer still holds; called once before the process ends.
+// Destroys every window and GL context and forgets queued messages, classes, captured message boxes
+// and injected faults, as in a process that has not made a window yet; SDL keeps running.
+void resetPlatformState();
+
+// Releases everything the platform layer holds, then SDL itself; called once before the process ends.
 void shutdownPlatform();

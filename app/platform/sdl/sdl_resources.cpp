@@ -13,7 +13,6 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
         return nullptr;
     }
     for (const EmbeddedResource* entry = embeddedResources; entry->name != nullptr; ++entry) {
-        // Resource names compare without regard to case, as on Windows.
         if (strcasecmp(entry->name, name) == 0) {
             return entry;
         }

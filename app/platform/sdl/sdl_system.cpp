@@ -1,27 +1,10 @@
 // SDL start-up and shutdown, the performance counter, Sleep, message boxes and the module handle.
 #include <cstdio>
-#include <set>
 
-#include "app/platform/sdl/sdl_internal.h"
 #include "app/platform/sdl/sdl_platform.h"
-
-struct PlatformModule {
-    int unused;
-};
+#include "app/platform/sdl/sdl_state.h"
 
 namespace {
-
-bool videoRunning = false;
-std::multiset<PlatformCall> pendingFaults;
-
-bool manualCounter = false;
-std::int64_t manualFrequency = 0;
-std::int64_t manualValue = 0;
-
-bool capturingBoxes = false;
-std::vector<std::string> boxes;
-
-PlatformModule thisModule{};
 
 // A desktop program needs a desktop: without an X or Wayland display SDL would fall back to
 // drawing on a console or into memory, where nobody sees the window. A driver named in
@@ -48,7 +31,7 @@ bool startVideoDriver() {
 namespace sdlplatform {
 
 bool ensureVideo() {
-    if (videoRunning) {
+    if (session.videoRunning) {
         return true;
     }
     // Named so that the desktop can say who keeps the screen awake.
@@ -59,47 +42,51 @@ bool ensureVideo() {
     if (!startVideoDriver()) {
         return false;
     }
-    // Until a window exists nothing holds the screen awake.
-    SDL_EnableScreenSaver();
-    videoRunning = true;
-    applyCursorVisibility();
+    session.videoRunning = true;
+    // Without a GL library no window can get a pixel format, which reports the failure.
+    session.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    applyWindowPresence();
     return true;
 }
 
 bool videoStarted() {
-    return videoRunning;
+    return session.videoRunning;
 }
 
 bool consumeFault(PlatformCall call) {
-    auto found = pendingFaults.find(call);
-    if (found == pendingFaults.end()) {
+    auto found = state.pendingFaults.find(call);
+    if (found == state.pendingFaults.end()) {
         return false;
     }
-    pendingFaults.erase(found);
+    state.pendingFaults.erase(found);
     return true;
 }
 
 }  // namespace sdlplatform
 
 void shutdownPlatform() {
-    sdlplatform::resetWindowsForTesting();
-    sdlplatform::resetGlForTesting();
-    sdlplatform::discardAllMessages();
-    if (videoRunning) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        videoRunning = false;
+    resetPlatformState();
+    if (sdlplatform::session.glLibraryLoaded) {
+        SDL_GL_UnloadLibrary();
     }
+    if (sdlplatform::session.videoRunning) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    sdlplatform::session = sdlplatform::Session{};
     SDL_Quit();
 }
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
-    frequency->QuadPart =
-        manualCounter ? manualFrequency : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+    frequency->QuadPart = sdlplatform::state.manualCounter
+                              ? sdlplatform::state.manualFrequency
+                              : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
     return TRUE;
 }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
-    count->QuadPart = manualCounter ? manualValue : static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+    count->QuadPart = sdlplatform::state.manualCounter
+                          ? sdlplatform::state.manualValue
+                          : static_cast<std::int64_t>(SDL_GetPerformanceCounter());
     return TRUE;
 }
 
@@ -108,8 +95,8 @@ void Sleep(DWORD milliseconds) {
 }
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
-    if (capturingBoxes) {
-        boxes.emplace_back(text);
+    if (sdlplatform::session.capturingBoxes) {
+        sdlplatform::state.capturedBoxes.emplace_back(text);
         return 1;
     }
     const Uint32 kind =
@@ -122,46 +109,37 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
-    return moduleName == nullptr ? &thisModule : nullptr;
+    return moduleName == nullptr ? &sdlplatform::thisModule : nullptr;
 }
 
 // ---- Test seams --------------------------------------------------------------------------
 
 void failNextPlatformCall(PlatformCall call) {
-    pendingFaults.insert(call);
+    sdlplatform::state.pendingFaults.insert(call);
 }
 
 void useManualPerformanceCounter(std::int64_t frequency, std::int64_t start) {
-    manualCounter = true;
-    manualFrequency = frequency;
-    manualValue = start;
+    sdlplatform::state.manualCounter = true;
+    sdlplatform::state.manualFrequency = frequency;
+    sdlplatform::state.manualValue = start;
 }
 
 void setManualPerformanceCounter(std::int64_t value) {
-    manualValue = value;
+    sdlplatform::state.manualValue = value;
 }
 
 void advanceManualPerformanceCounter(std::int64_t counts) {
-    manualValue += counts;
+    sdlplatform::state.manualValue += counts;
 }
 
 void useRealPerformanceCounter() {
-    manualCounter = false;
+    sdlplatform::state.manualCounter = false;
 }
 
 void captureMessageBoxes(bool capture) {
-    capturingBoxes = capture;
+    sdlplatform::session.capturingBoxes = capture;
 }
 
 const std::vector<std::string>& capturedMessageBoxes() {
-    return boxes;
-}
-
-void resetPlatformForTesting() {
-    pendingFaults.clear();
-    boxes.clear();
-    manualCounter = false;
-    sdlplatform::resetMessagesForTesting();
-    sdlplatform::resetWindowsForTesting();
-    sdlplatform::resetGlForTesting();
+    return sdlplatform::state.capturedBoxes;
 }

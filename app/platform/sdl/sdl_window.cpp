@@ -1,64 +1,16 @@
 // Window classes and windows over SDL: creation with its WM_CREATE and WM_SIZE, showing,
 // destruction, per-window user data, default message handling, the desktop and the cursor.
-#include <strings.h>
-
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "app/platform/sdl/sdl_internal.h"
+#include "app/platform/sdl/sdl_state.h"
 
 namespace {
 
-struct WindowClass {
-    WNDPROC procedure;
-    UINT style;
-};
-
-// Class names compare without regard to case, as on Windows.
-struct CaseInsensitiveLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    }
-};
-
-std::map<std::string, WindowClass, CaseInsensitiveLess> windowClasses;
-std::vector<std::unique_ptr<PlatformWindow>> windows;
-PlatformWindow desktopWindow;
-int cursorCounter = 0;
+using sdlplatform::state;
 
 constexpr DWORD kThickFrame = 0x00040000;
-
-PlatformWindow* findWindow(HWND window) {
-    for (const auto& owned : windows) {
-        if (owned.get() == window) {
-            return owned.get();
-        }
-    }
-    return nullptr;
-}
-
-void destroySdlWindow(PlatformWindow* window) {
-    if (window->sdlWindow != nullptr) {
-        SDL_DestroyWindow(window->sdlWindow);
-        window->sdlWindow = nullptr;
-        window->sdlWindowId = 0;
-    }
-}
-
-// The screen saver and monitor power-down are held off exactly while a window exists.
-void updateScreenSaver() {
-    if (!sdlplatform::videoStarted()) {
-        return;
-    }
-    if (windows.empty()) {
-        SDL_EnableScreenSaver();
-    } else {
-        SDL_DisableScreenSaver();
-    }
-}
 
 }  // namespace
 
@@ -75,20 +27,37 @@ bool realiseWindow(PlatformWindow* window) {
     if ((window->exStyle & WS_EX_TOPMOST) != 0) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
-    SDL_Window* created =
-        SDL_CreateWindow(window->title.c_str(), window->x, window->y, std::max(window->clientWidth, 1),
-                         std::max(window->clientHeight, 1), flags);
+    SdlWindowHandle created(SDL_CreateWindow(window->title.c_str(), window->x, window->y,
+                                             std::max(window->clientWidth, 1),
+                                             std::max(window->clientHeight, 1), flags));
     if (created == nullptr) {
         return false;
     }
-    destroySdlWindow(window);
-    window->sdlWindow = created;
-    window->sdlWindowId = SDL_GetWindowID(created);
+    window->sdlWindowId = SDL_GetWindowID(created.get());
+    window->sdlWindow = std::move(created);
     return true;
 }
 
+PlatformWindow* findWindow(HWND window) {
+    for (const auto& owned : state.windows) {
+        if (owned.get() == window) {
+            return owned.get();
+        }
+    }
+    return nullptr;
+}
+
+PlatformWindow* windowOfDeviceContext(HDC deviceContext) {
+    for (const auto& owned : state.windows) {
+        if (&owned->deviceContext == deviceContext) {
+            return owned.get();
+        }
+    }
+    return nullptr;
+}
+
 PlatformWindow* windowFromSdlId(Uint32 id) {
-    for (const auto& owned : windows) {
+    for (const auto& owned : state.windows) {
         if (owned->sdlWindowId == id && id != 0) {
             return owned.get();
         }
@@ -97,11 +66,7 @@ PlatformWindow* windowFromSdlId(Uint32 id) {
 }
 
 PlatformWindow* newestWindow() {
-    return windows.empty() ? nullptr : windows.back().get();
-}
-
-bool isLiveWindow(HWND window) {
-    return findWindow(window) != nullptr;
+    return state.windows.empty() ? nullptr : state.windows.back().get();
 }
 
 LRESULT sendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -112,19 +77,16 @@ LRESULT sendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return target->procedure(window, message, wParam, lParam);
 }
 
-void applyCursorVisibility() {
-    if (videoStarted()) {
-        SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+void applyWindowPresence() {
+    if (!videoStarted()) {
+        return;
     }
-}
-
-void resetWindowsForTesting() {
-    while (!windows.empty()) {
-        DestroyWindow(windows.back().get());
+    SDL_ShowCursor(state.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (state.windows.empty()) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
     }
-    windowClasses.clear();
-    cursorCounter = 0;
-    applyCursorVisibility();
 }
 
 }  // namespace sdlplatform
@@ -135,29 +97,28 @@ WORD RegisterClassExA(const WNDCLASSEXA* windowClass) {
         windowClass->lpfnWndProc == nullptr) {
         return 0;
     }
-    auto [entry, inserted] = windowClasses.emplace(windowClass->lpszClassName,
-                                                   WindowClass{windowClass->lpfnWndProc, windowClass->style});
+    auto [entry, inserted] = state.windowClasses.emplace(
+        windowClass->lpszClassName, sdlplatform::WindowClass{windowClass->lpfnWndProc, windowClass->style});
     if (!inserted) {
         return 0;
     }
-    return static_cast<WORD>(0xC000 + windowClasses.size());
+    return static_cast<WORD>(0xC000 + state.windowClasses.size());
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
     if (className == nullptr) {
         return FALSE;
     }
-    return windowClasses.erase(className) > 0 ? TRUE : FALSE;
+    return state.windowClasses.erase(className) > 0 ? TRUE : FALSE;
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR cursorName) {
     // Only the standard arrow exists; it is SDL's default cursor.
-    static PlatformCursor* const kArrow = reinterpret_cast<PlatformCursor*>(&cursorCounter);
-    return cursorName == IDC_ARROW ? kArrow : nullptr;
+    return cursorName == IDC_ARROW ? &sdlplatform::arrowCursor : nullptr;
 }
 
 HWND GetDesktopWindow() {
-    return &desktopWindow;
+    return &sdlplatform::desktopWindow;
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
@@ -165,7 +126,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
         return FALSE;
     }
     *rect = RECT{0, 0, 0, 0};
-    if (window == &desktopWindow) {
+    if (window == &sdlplatform::desktopWindow) {
         SDL_Rect bounds;
         if (!sdlplatform::ensureVideo() || SDL_GetDisplayBounds(0, &bounds) != 0) {
             return FALSE;
@@ -173,21 +134,21 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
         *rect = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
         return TRUE;
     }
-    PlatformWindow* found = findWindow(window);
+    PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr) {
         return FALSE;
     }
     int x = found->x;
     int y = found->y;
     if (found->sdlWindow != nullptr) {
-        SDL_GetWindowPosition(found->sdlWindow, &x, &y);
+        SDL_GetWindowPosition(found->sdlWindow.get(), &x, &y);
     }
     *rect = RECT{x, y, x + found->clientWidth, y + found->clientHeight};
     return TRUE;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
-    PlatformWindow* found = findWindow(window);
+    PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr || rect == nullptr) {
         return FALSE;
     }
@@ -206,12 +167,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (className == nullptr) {
         return nullptr;
     }
-    auto windowClass = windowClasses.find(className);
-    if (windowClass == windowClasses.end() || sdlplatform::consumeFault(PlatformCall::CreateWindow) ||
+    auto windowClass = state.windowClasses.find(className);
+    if (windowClass == state.windowClasses.end() || sdlplatform::consumeFault(PlatformCall::CreateWindow) ||
         !sdlplatform::ensureVideo()) {
         return nullptr;
     }
 
+    // The SDL window waits for the pixel format: an X window's visual is fixed when it is made.
     auto owned = std::make_unique<PlatformWindow>();
     PlatformWindow* window = owned.get();
     window->procedure = windowClass->second.procedure;
@@ -222,12 +184,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->y = y;
     window->clientWidth = std::max(width, 0);
     window->clientHeight = std::max(height, 0);
-    if (!sdlplatform::realiseWindow(window)) {
-        return nullptr;
-    }
-    windows.push_back(std::move(owned));
-    updateScreenSaver();
-    sdlplatform::applyCursorVisibility();
+    window->deviceContext.window = window;
+    state.windows.push_back(std::move(owned));
+    sdlplatform::applyWindowPresence();
 
     CREATESTRUCTA creation{
         createParam, instance,  menu,   nullptr, height, width, y, x, static_cast<LONG>(style),
@@ -242,45 +201,59 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 }
 
 BOOL ShowWindow(HWND window, int showCommand) {
-    PlatformWindow* found = findWindow(window);
-    if (found == nullptr || found->sdlWindow == nullptr) {
+    PlatformWindow* found = sdlplatform::findWindow(window);
+    if (found == nullptr) {
         return FALSE;
     }
-    const bool wasVisible = (SDL_GetWindowFlags(found->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+    if (found->sdlWindow == nullptr) {
+        if (showCommand == SW_HIDE) {
+            return FALSE;
+        }
+        // Shown without a pixel format: the window gets SDL's default one.
+        SDL_GL_ResetAttributes();
+        if (!sdlplatform::realiseWindow(found)) {
+            return FALSE;
+        }
+    }
+    SDL_Window* sdlWindow = found->sdlWindow.get();
+    const bool wasVisible = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0;
     if (showCommand == SW_HIDE) {
-        SDL_HideWindow(found->sdlWindow);
+        SDL_HideWindow(sdlWindow);
         return wasVisible ? TRUE : FALSE;
     }
-    SDL_ShowWindow(found->sdlWindow);
-    SDL_RaiseWindow(found->sdlWindow);
+    SDL_ShowWindow(sdlWindow);
+    SDL_RaiseWindow(sdlWindow);
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
                               MAKELPARAM(found->clientWidth, found->clientHeight));
     return wasVisible ? TRUE : FALSE;
 }
 
 BOOL DestroyWindow(HWND window) {
-    PlatformWindow* found = findWindow(window);
+    PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr) {
         return FALSE;
     }
     sdlplatform::sendToWindow(window, WM_DESTROY, 0, 0);
     sdlplatform::forgetContextsOf(found);
-    sdlplatform::releaseDeviceContext(found);
-    destroySdlWindow(found);
+    if (found->sdlWindow != nullptr) {
+        // Keys and close requests the display has already sent to this window still count once
+        // the window is gone: in SDL's queue they reach the window that takes its place.
+        sdlplatform::collectPendingEvents();
+    }
     sdlplatform::discardMessagesFor(window);
-    windows.erase(std::find_if(windows.begin(), windows.end(),
-                               [found](const auto& owned) { return owned.get() == found; }));
-    updateScreenSaver();
+    state.windows.erase(std::find_if(state.windows.begin(), state.windows.end(),
+                                     [found](const auto& owned) { return owned.get() == found; }));
+    sdlplatform::applyWindowPresence();
     return TRUE;
 }
 
 LONG_PTR GetWindowLongPtrA(HWND window, int index) {
-    PlatformWindow* found = findWindow(window);
+    PlatformWindow* found = sdlplatform::findWindow(window);
     return found != nullptr && index == GWLP_USERDATA ? found->userData : 0;
 }
 
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
-    PlatformWindow* found = findWindow(window);
+    PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr || index != GWLP_USERDATA) {
         return 0;
     }
@@ -312,9 +285,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 int ShowCursor(BOOL show) {
-    cursorCounter += show ? 1 : -1;
-    sdlplatform::applyCursorVisibility();
-    return cursorCounter;
+    state.cursorCounter += show ? 1 : -1;
+    sdlplatform::applyWindowPresence();
+    return state.cursorCounter;
 }
 
 LONG ChangeDisplaySettingsA(void*, DWORD) {
@@ -323,15 +296,15 @@ LONG ChangeDisplaySettingsA(void*, DWORD) {
 }
 
 int liveWindowCount() {
-    return static_cast<int>(windows.size());
+    return static_cast<int>(state.windows.size());
 }
 
 int registeredClassCount() {
-    return static_cast<int>(windowClasses.size());
+    return static_cast<int>(state.windowClasses.size());
 }
 
 int cursorDisplayCount() {
-    return cursorCounter;
+    return state.cursorCounter;
 }
 
 bool screenSaverInhibited() {

@@ -1,0 +1,67 @@
+// Everything the SDL platform layer keeps between calls, in one place: the run's records, which a
+// reset replaces with one assignment, and the session with SDL itself, which only shutdown ends.
+#pragma once
+
+#include <strings.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/platform/sdl/sdl_internal.h"
+
+namespace sdlplatform {
+
+struct WindowClass {
+    WNDPROC procedure = nullptr;
+    UINT style = 0;
+};
+
+struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+struct PlatformState {
+    // Members are released in this order when the state is replaced: GL contexts before the
+    // windows they draw to.
+    std::vector<std::unique_ptr<PlatformGlContext>> contexts;
+    PlatformGlContext* currentContext = nullptr;
+    std::vector<std::unique_ptr<PlatformWindow>> windows;
+    std::map<std::string, WindowClass, CaseInsensitiveLess> windowClasses;
+    std::deque<MSG> queue;
+    int cursorCounter = 0;
+    int swaps = 0;
+
+    // Test seams.
+    std::multiset<PlatformCall> pendingFaults;
+    bool manualCounter = false;
+    std::int64_t manualFrequency = 0;
+    std::int64_t manualValue = 0;
+    std::vector<std::string> capturedBoxes;
+};
+
+// Lasts from the first window to shutdownPlatform; a reset keeps it, since SDL keeps running.
+struct Session {
+    bool videoRunning = false;
+    // The GL library stays loaded from start to shutdown: SDL would otherwise load it again for
+    // each new window and leave a colormap in the X server every time.
+    bool glLibraryLoaded = false;
+    // Where message boxes go is the test binary's choice for its whole run.
+    bool capturingBoxes = false;
+};
+
+extern PlatformState state;
+extern Session session;
+
+// Handles whose identity is all that matters; they never change.
+extern PlatformModule thisModule;
+extern PlatformWindow desktopWindow;
+extern PlatformCursor arrowCursor;
+
+}  // namespace sdlplatform

@@ -1,0 +1,27 @@
+// Destroying an SDL window together with the X colormap that SDL 2's X11 driver makes for every
+// window it creates and never frees: without this each rebuilt window would leave one behind in
+// the X server for as long as the program runs.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include "app/platform/sdl/sdl_internal.h"
+
+void SdlWindowRelease::operator()(SDL_Window* window) const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Display* display = nullptr;
+    Colormap colormap = None;
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0 &&
+            attributes.colormap != DefaultColormapOfScreen(attributes.screen)) {
+            display = info.info.x11.display;
+            colormap = attributes.colormap;
+        }
+    }
+    SDL_DestroyWindow(window);
+    if (display != nullptr) {
+        XFreeColormap(display, colormap);
+        XFlush(display);
+    }
+}
