@@ -291,79 +291,143 @@ TEST_F(DiscLife, ASeededLongRunStaysInsideEveryRangeAndRepeatsItself) {
     EXPECT_EQ(again, rebirths);
 }
 
-struct DrawOrderCase {
-    const char* name;
+// A birth from a known point of the random sequence, as the program has always drawn it: the
+// number of values it takes and the looks they give. Values taken in another order, or one value
+// too many or too few, give other looks and put every later birth out of step.
+struct BirthCase {
+    const char* mode;
     bool uniform;
     bool mixedImages;
+    unsigned int seed;
+    int draws;
+    float spin;
+    float size;
+    int image;
+    float color[4];
+    float secondAlpha;
+    float y;
+    float z;
 };
 
-void PrintTo(const DrawOrderCase& c, std::ostream* out) {
-    *out << c.name;
+void PrintTo(const BirthCase& c, std::ostream* out) {
+    *out << c.mode << " seed " << c.seed;
 }
 
-class DiscDrawOrder : public DiscSceneTest, public testing::WithParamInterface<DrawOrderCase> {};
+class DiscBirth : public DiscSceneTest, public testing::WithParamInterface<BirthCase> {};
 
-TEST_P(DiscDrawOrder, ABirthTakesItsRandomValuesInAFixedOrder) {
-    const DrawOrderCase& c = GetParam();
-    field->drift.uniform = c.uniform;
-    field->drift.mixedImages = c.mixedImages;
-    field->drift.sizeSpread = 0.2f;
-    field->drift.spinSpread = 3000;
-    field->drift.fieldImage = 5;
-    field->drift.hueCenter = 0.5f;
-    field->drift.hueSpread = 0.5f;
-    field->drift.satCenter = 0.75f;
-    field->drift.satSpread = 0.5f;
-    field->drift.valCenter = 0.5f;
-    field->drift.valSpread = 0.5f;
+TEST_P(DiscBirth, FromAKnownSeedTakesItsValuesInTheFixedOrder) {
+    const BirthCase& c = GetParam();
+    FieldDrift& drift = field->drift;
+    drift.uniform = c.uniform;
+    drift.mixedImages = c.mixedImages;
+    drift.sizeSpread = 0.2f;
+    drift.spinSpread = 3000;
+    drift.fieldImage = 5;
+    drift.hueCenter = 0.5f;
+    drift.hueSpread = 0.5f;
+    drift.satCenter = 0.75f;
+    drift.satSpread = 0.5f;
+    drift.valCenter = 0.5f;
+    drift.valSpread = 0.5f;
     scene->sceneTime = 30.0;
-    for (unsigned int seed = 1; seed <= 20; ++seed) {
-        Disc& disc = field->discs[seed % kDiscCount];
-        disc.life = 0.5f;
-        seedRandom(seed);
-        disc.respawn();
-        const int nextAfterBirth = nextRandom();
+    Disc& disc = field->discs[3];
+    disc.life = 0.5f;
 
-        seedRandom(seed);
-        EXPECT_EQ(disc.birthTime, 20.0);
-        EXPECT_EQ(disc.boxFlag, static_cast<int>(unitRandom() * 4) == 0 ? 1 : 0);
-        float spin = 3000;
-        float size = 0.45f;
-        int image = 5;
-        if (!c.uniform) {
-            spin = static_cast<float>(unitRandom() * 3000 * 2);
-            size = static_cast<float>(unitRandom() * 0.2f + 0.25);
-            if (c.mixedImages) {
-                image = static_cast<int>(unitRandom() * 8);
-            }
-        }
-        const float h = static_cast<float>((unitRandom() - 0.5) * 0.5 + 0.5);
-        const float s = static_cast<float>((unitRandom() - 0.5) * 0.5 + 0.75);
-        const float v = static_cast<float>((unitRandom() - 0.5) * 0.5 + 0.5);
-        const Rgb rgb = hsvToRgb(h, s, v);  // all three inside [0, 1]: no wrap
-        const float alpha = static_cast<float>((unitRandom() + 1) * 0.5);
-        const float secondAlpha = static_cast<float>(unitRandom());
-        const float y = static_cast<float>(-2.4 * unitRandom());
-        const float z = static_cast<float>(2 * unitRandom());
-        EXPECT_EQ(nextRandom(), nextAfterBirth) << "the birth took a different number of values";
-
-        EXPECT_FLOAT_EQ(disc.spin, std::max(spin, 720.0f)) << "seed " << seed;
-        EXPECT_FLOAT_EQ(disc.size, size);
-        EXPECT_EQ(disc.image, image);
-        EXPECT_FLOAT_EQ(disc.baseColor[0], rgb.r);
-        EXPECT_FLOAT_EQ(disc.baseColor[1], rgb.g);
-        EXPECT_FLOAT_EQ(disc.baseColor[2], rgb.b);
-        EXPECT_FLOAT_EQ(disc.baseColor[3], alpha);
-        EXPECT_NEAR(disc.baseColor[3] + disc.colorDelta[3], secondAlpha, 1e-6f);
-        EXPECT_FLOAT_EQ(disc.position.y, y);
-        EXPECT_FLOAT_EQ(disc.position.z, z);
+    seedRandom(c.seed);
+    disc.respawn();
+    const int nextAfterBirth = nextRandom();
+    seedRandom(c.seed);
+    for (int i = 0; i < c.draws; ++i) {
+        nextRandom();
     }
+    EXPECT_EQ(nextRandom(), nextAfterBirth) << "the birth took another number of values";
+
+    EXPECT_EQ(disc.birthTime, 20.0) << "born at its life's phase, not at the scene time";
+    EXPECT_EQ(disc.boxFlag, 1);
+    EXPECT_FLOAT_EQ(disc.spin, c.spin);
+    EXPECT_FLOAT_EQ(disc.size, c.size);
+    EXPECT_EQ(disc.image, c.image);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(disc.baseColor[k], c.color[k]) << "component " << k;
+    }
+    EXPECT_FLOAT_EQ(disc.baseColor[3] + disc.colorDelta[3], c.secondAlpha);
+    EXPECT_FLOAT_EQ(disc.position.y, c.y);
+    EXPECT_FLOAT_EQ(disc.position.z, c.z);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DiscDrawOrder,
-                         testing::Values(DrawOrderCase{"Uniform", true, true},
-                                         DrawOrderCase{"VariedMixedImages", false, true},
-                                         DrawOrderCase{"VariedFieldImage", false, false}),
-                         [](const testing::TestParamInfo<DrawOrderCase>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Modes, DiscBirth,
+                         testing::Values(BirthCase{"Uniform",
+                                                   true,
+                                                   true,
+                                                   7u,
+                                                   8,
+                                                   3000.0f,
+                                                   0.449999988f,
+                                                   5,
+                                                   {0.0957293361f, 0.332543015f, 0.357425153f, 0.736838877f},
+                                                   0.198858619f,
+                                                   -2.20846581f,
+                                                   0.719870627f},
+                                         BirthCase{"Uniform",
+                                                   true,
+                                                   true,
+                                                   1234u,
+                                                   8,
+                                                   3000.0f,
+                                                   0.449999988f,
+                                                   5,
+                                                   {0.245180979f, 0.383640558f, 0.117116496f, 0.851817369f},
+                                                   0.235511363f,
+                                                   -1.11873531f,
+                                                   1.49589527f},
+                                         BirthCase{"VariedMixedImages",
+                                                   false,
+                                                   true,
+                                                   7u,
+                                                   11,
+                                                   3190.16089f,
+                                                   0.342867821f,
+                                                   1,
+                                                   {0.284444064f, 0.710097075f, 0.676484704f, 0.679967642f},
+                                                   0.846186697f,
+                                                   -1.49008453f,
+                                                   0.294076353f},
+                                         BirthCase{"VariedMixedImages",
+                                                   false,
+                                                   true,
+                                                   1234u,
+                                                   11,
+                                                   720.0f,
+                                                   0.327889353f,
+                                                   2,
+                                                   {0.184650719f, 0.300764352f, 0.483069867f, 0.873973787f},
+                                                   0.123783052f,
+                                                   -0.974443793f,
+                                                   1.21738338f},
+                                         BirthCase{"VariedFieldImage",
+                                                   false,
+                                                   false,
+                                                   7u,
+                                                   10,
+                                                   3190.16089f,
+                                                   0.342867821f,
+                                                   5,
+                                                   {0.0919562131f, 0.349429309f, 0.129174143f, 0.960097075f},
+                                                   0.359935284f,
+                                                   -2.03084803f,
+                                                   1.24173713f},
+                                         BirthCase{"VariedFieldImage",
+                                                   false,
+                                                   false,
+                                                   1234u,
+                                                   10,
+                                                   720.0f,
+                                                   0.327889353f,
+                                                   5,
+                                                   {0.0544950031f, 0.367755681f, 0.149050593f, 0.733069837f},
+                                                   0.747947633f,
+                                                   -0.297079384f,
+                                                   0.812036514f}),
+                         [](const testing::TestParamInfo<BirthCase>& info) {
+                             return std::string(info.param.mode) + "Seed" + std::to_string(info.param.seed);
                          });

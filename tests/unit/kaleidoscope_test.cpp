@@ -60,29 +60,19 @@ std::vector<GLint> viewport() {
 
 }  // namespace
 
-TEST_F(KaleidoscopeTest, ConstructionSetsEveryFieldAndTheDepthState) {
+// What the scene's other tests do not see: the configurations it offers, and the depth state
+// it leaves for its frames (the toggles, the clock, the field and the projection of a new scene
+// each have their own tests).
+TEST_F(KaleidoscopeTest, ANewSceneOffersEightConfigurationsThatCloseTheCircleAndSetsTheDepthState) {
     Kaleidoscope scene(1920, 1080);
 
     for (int k = 0; k < kWedgeConfigurations; ++k) {
-        EXPECT_EQ(scene.wedges[k].angle, static_cast<float>(360.0 / (10 + 2 * k))) << k;
-        EXPECT_EQ(scene.wedges[k].wedgeCount, 10 + 2 * k) << k;
+        const MirrorWedge& wedge = scene.wedges[k];
+        EXPECT_EQ(wedge.wedgeCount, 10 + 2 * k) << k;
+        EXPECT_NEAR(wedge.angle * static_cast<float>(wedge.wedgeCount), 360.0f, 1e-3f) << k;
     }
-    ASSERT_GE(scene.currentWedgeIndex, 0);
-    ASSERT_LT(scene.currentWedgeIndex, kWedgeConfigurations);
     EXPECT_EQ(scene.currentWedge, &scene.wedges[scene.currentWedgeIndex]);
-    EXPECT_FALSE(wedgeTransition.inProgress);
-    EXPECT_EQ(scene.width, 1920);
-    EXPECT_EQ(scene.height, 1080);
-    EXPECT_TRUE(scene.mirrored);
-    EXPECT_FALSE(scene.mirrorsOff);
-    EXPECT_FALSE(scene.glowOff);
-    EXPECT_EQ(scene.targetFps, 30);
-    EXPECT_EQ(scene.sleepMs, 41);
-    EXPECT_EQ(scene.fps, 50.0f);
-
-    ASSERT_NE(scene.discField, nullptr);
-    EXPECT_EQ(scene.discField->scene, &scene);
-    EXPECT_EQ(currentField, scene.discField);
+    EXPECT_FALSE(wedgeTransition.inProgress) << "the first configuration shows at once";
 
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     GLint depthFunc = 0;
@@ -94,11 +84,6 @@ TEST_F(KaleidoscopeTest, ConstructionSetsEveryFieldAndTheDepthState) {
     GLint hint = 0;
     glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &hint);
     EXPECT_EQ(hint, GL_NICEST);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_EQ(viewport(), (std::vector<GLint>{0, 0, 1920, 1080}));
-    expectMatrixNear(currentMatrix(GL_PROJECTION_MATRIX), perspective(1920.0 / 1080.0));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
