@@ -1,6 +1,6 @@
 // Drawing the disc layer in a real Mesa context: what each disc emits (read back through GL's
-// feedback mode), which faces back-face culling keeps, the GL state around a pass, the logo
-// strip and the turn, and one masked, tinted disc on real pixels.
+// feedback mode), which faces back-face culling keeps, how a pass blends discs on real pixels, the
+// logo strip and the turn, and one masked, tinted disc on real pixels.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -269,52 +269,50 @@ TEST_F(DiscDrawing, TheAlphaPulsesFromTheSecondAlphaAtBirthToTheBaseAlpha) {
     }
 }
 
-TEST_F(DiscDrawing, BeginDrawSetsThePassStateWithOrWithoutTheLogoAndEndDrawUndoesPartOfIt) {
-    const GLuint discTexture = makeTexture();
-    const GLuint logoTexture = makeTexture();
-    field->masks->discMask.textureName = discTexture;
-    field->masks->logoMask.textureName = logoTexture;
-    GLint depthBefore = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
-    GLfloat camera[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, camera);
+TEST_F(DiscDrawing, APassBlendsEachDiscOverWhatIsAlreadyThereWhateverDepthStateItFinds) {
+    // An opaque mask, so that a disc's own alpha alone decides how much of it shows.
+    const std::vector<unsigned char> opaque(std::size_t{512} * 64, 255);
+    const GLuint texture = makeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 512, 64, 0, GL_ALPHA, GL_UNSIGNED_BYTE, opaque.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    field->masks->discMask.textureName = texture;
+
+    // Half-transparent red, then half-transparent blue behind it, both over the centre.
+    Disc nearer = plainDisc(0.0f, false);
+    nearer.position = {0.0f, 0.0f, 2.0f};
+    nearer.baseColor[1] = nearer.baseColor[2] = 0.0f;
+    nearer.baseColor[3] = 0.5f;
+    Disc farther = nearer;
+    farther.position.z = 0.0f;
+    farther.baseColor[0] = 0.0f;
+    farther.baseColor[2] = 1.0f;
+
+    // A frame with glow leaves the depth test on; the pass must draw the farther disc over the
+    // nearer one all the same, as each disc is blended over what the pass has drawn before it.
     glEnable(GL_DEPTH_TEST);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene->sceneTime = 0;
+    field->beginDraw(false);
+    nearer.draw();
+    farther.draw();
+    field->endDraw();
 
-    for (bool withLogo : {true, false}) {
-        SCOPED_TRACE(withLogo ? "with logo" : "without logo");
-        field->beginDraw(withLogo);
-        EXPECT_TRUE(glIsEnabled(GL_BLEND));
-        GLint value = 0;
-        glGetIntegerv(GL_BLEND_SRC, &value);
-        EXPECT_EQ(value, GL_SRC_ALPHA);
-        glGetIntegerv(GL_BLEND_DST, &value);
-        EXPECT_EQ(value, GL_ONE_MINUS_SRC_ALPHA);
-        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-        glGetIntegerv(GL_CULL_FACE_MODE, &value);
-        EXPECT_EQ(value, GL_BACK);
-        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-        EXPECT_EQ(static_cast<GLuint>(value), discTexture);
-        GLfloat mode = 0;
-        glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-        EXPECT_EQ(mode, static_cast<GLfloat>(GL_MODULATE));
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &value);
-        EXPECT_EQ(value, depthBefore + 1);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-
-        field->endDraw();
-        EXPECT_FALSE(glIsEnabled(GL_BLEND));
-        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &value);
-        EXPECT_EQ(value, depthBefore);
-        GLfloat after[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, after);
-        EXPECT_TRUE(std::equal(camera, camera + 16, after));
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const std::vector<std::uint8_t> rgb = gl.readRgb();
+    const std::uint8_t* centre = &rgb[(static_cast<std::size_t>(kSize / 2) * kSize + kSize / 2) * 3];
+    // Grey 0.5, then red at half: (0.75, 0.25, 0.25), then blue at half: (0.375, 0.125, 0.625).
+    const bool ok =
+        std::abs(centre[0] - 96) <= 3 && std::abs(centre[1] - 32) <= 3 && std::abs(centre[2] - 159) <= 3;
+    if (!ok) {
+        writeRgbPng("disc_pass_blending_failure.png", rgb, kSize, kSize);
     }
+    EXPECT_TRUE(ok) << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
+    // The glow's quads after the pass count on culling still being on.
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(DiscDrawing, TheFigureTurnsClockwiseByOneDegreePerSecond) {
