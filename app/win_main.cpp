@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/window_pass.h"
+#include "snapshot/png_snapshot.h"
 
 namespace {
 
@@ -77,5 +78,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     UnregisterClassA(appInfo.className, appInfo.instance);
     sceneHolder = nullptr;
+    // The window is gone at once; the snapshots asked for are written before the process ends.
+    finishSnapshots();
     return status;
 }

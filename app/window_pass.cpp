@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "scene/kaleidoscope.h"
+#include "snapshot/png_snapshot.h"
 
 void setUpWindowRecord(GlWindow& glWindow, AppInfo& appInfo, std::int32_t desktopWidth,
                        std::int32_t desktopHeight) {
@@ -27,6 +28,8 @@ void openPassScene(GlWindow& glWindow) {
 }
 
 void closePass(GlWindow& glWindow) {
+    // P just before a quit or mode switch still gets its frame.
+    takeLastSnapshots(*glWindow.scene);
     delete glWindow.scene;
     glWindow.scene = nullptr;
     glWindow.destroy();

@@ -1,74 +1,169 @@
-// Kaleidoscope::saveSnapshot: reads the picture on screen and writes it as a PNG file named after
-// the scene's size and a running number. Failures are silent and leave no partial file.
+// Kaleidoscope::saveSnapshot and the snapshot's way from the back buffer to a published file: a
+// temporary beside it, flushed to disk, then linked under the first free name.
 #include "snapshot/png_snapshot.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <utility>
 
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"
-#include "snapshot/new_file.h"
 #include "snapshot/png_writer.h"
+#include "snapshot/snapshot_file.h"
+#include "snapshot/snapshot_names.h"
 #include "snapshot/snapshot_state.h"
 
 namespace {
 
-constexpr std::size_t kNameSize = 64;
-
-void formatName(char (&name)[kNameSize], std::int32_t width, std::int32_t height) {
-    std::snprintf(name, sizeof name, "snap_%03d_x_%03d_%d.png", width, height, snapshotCounter);
-}
-
-// Creates the file under the first free number from the current one on; null when it cannot.
-std::FILE* openSnapshotFile(char (&name)[kNameSize], std::int32_t width, std::int32_t height) {
-    for (int attempt = 0; attempt < kSnapshotNameAttempts; ++attempt) {
-        std::FILE* file = nullptr;
-        switch (createNewFile(name, &file)) {
-        case NewFileResult::Created:
-            return file;
-        case NewFileResult::Failed:
-            return nullptr;
-        case NewFileResult::NameTaken:
-            ++snapshotCounter;
-            formatName(name, width, height);
-            break;
+const TakenNumbers& takenNumbersOf(std::int32_t width, std::int32_t height) {
+    for (const TakenNumbers& taken : snapshotState.takenNumbers) {
+        if (taken.width == width && taken.height == height) {
+            return taken;
         }
     }
-    return nullptr;
+    return snapshotState.takenNumbers.emplace_back(width, height);
+}
+
+// Moves the counter past the names that files of this size had when the directory was read;
+// false when the numbers have run out.
+bool nextNumber(const TakenNumbers& taken) {
+    std::int32_t& counter = snapshotState.snapshotCounter;
+    do {
+        if (counter == std::numeric_limits<std::int32_t>::max()) {
+            return false;
+        }
+        ++counter;
+    } while (taken.has(counter));
+    return true;
+}
+
+void reportFailure(const char* name, const char* reason) {
+    std::fprintf(stderr, "prismhollow: could not write snapshot %s: %s\n", name, reason);
+}
+
+// One file of the frame `png` (null when it could not be encoded, for `reason`).
+void writeSnapshotFile(const SnapshotFrame& frame, const EncodedPng* png, const std::string& reason) {
+    const TakenNumbers& taken = takenNumbersOf(frame.width, frame.height);
+    for (;;) {
+        if (!nextNumber(taken)) {
+            std::fprintf(stderr, "prismhollow: could not write a %dx%d snapshot: every number is taken\n",
+                         frame.width, frame.height);
+            return;
+        }
+        char name[kSnapshotNameSize] = {};
+        formatSnapshotName(name, frame.width, frame.height, snapshotState.snapshotCounter);
+        if (png == nullptr) {
+            reportFailure(name, reason.c_str());
+            return;
+        }
+        char temporary[kSnapshotNameSize + 24] = {};
+        std::snprintf(temporary, sizeof temporary, ".%s.%d.part", name, processId());
+        std::FILE* file = nullptr;
+        int error = createNewFile(temporary, &file);
+        if (error == EEXIST) {
+            // Left by a killed process that had the same id; never touched, the number is skipped.
+            continue;
+        }
+        if (error != 0) {
+            reportFailure(name, std::strerror(error));
+            return;
+        }
+        std::string why;
+        bool written = writeTitledPng(file, *png, name, &why);
+        if (written) {
+            error = flushToDisk(file);
+            written = error == 0;
+        }
+        const bool closed = std::fclose(file) == 0;
+        if (written && !closed) {
+            error = errno;
+            written = false;
+        }
+        if (written) {
+            error = publishFile(temporary, name);
+            if (error == 0) {
+                return;
+            }
+        }
+        removeFile(temporary);
+        if (error == EEXIST) {
+            // Another program took the name since the directory was read.
+            continue;
+        }
+        reportFailure(name, error != 0 ? std::strerror(error) : why.c_str());
+        return;
+    }
+}
+
+// Reads the back buffer for every snapshot asked for and queues it.
+void takeFrame(std::int32_t width, std::int32_t height) {
+    SnapshotFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.copies = std::exchange(snapshotState.requested, 0);
+    if (width > 0 && height > 0) {
+        const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+        frame.pixels.reset(new (std::nothrow) unsigned char[size]);
+    }
+    if (frame.pixels) {
+        // The frame is still in the back buffer: a swap would leave it undefined, and the front
+        // buffer cannot be read back everywhere (composited desktops, some drivers give black).
+        GLint drawBuffer = GL_BACK;
+        glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+        glReadBuffer(static_cast<GLenum>(drawBuffer));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.pixels.get());
+    }
+    snapshotState.writer.add(std::move(frame));
 }
 
 }  // namespace
 
 void Kaleidoscope::saveSnapshot() {
-    ++snapshotCounter;
-    char name[kNameSize] = {};
-    formatName(name, width, height);
-    if (width <= 0 || height <= 0) {
+    ++snapshotState.requested;
+}
+
+void takeRequestedSnapshots(std::int32_t width, std::int32_t height) {
+    if (snapshotState.requested > 0 && snapshotState.writer.hasRoom()) {
+        takeFrame(width, height);
+    }
+}
+
+void takeLastSnapshots(Kaleidoscope& scene) {
+    if (snapshotState.requested == 0) {
         return;
     }
+    scene.renderFrame();
+    if (snapshotState.requested > 0) {
+        takeFrame(scene.width, scene.height);
+    }
+}
 
-    auto* pixels = static_cast<unsigned char*>(
-        std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3));
-    if (pixels == nullptr) {
+void finishSnapshots() {
+    snapshotState.writer.finish();
+}
+
+void writeSnapshotFiles(SnapshotFrame& frame) {
+    if (frame.width <= 0 || frame.height <= 0) {
+        // Nothing to save, but each attempt still uses its number.
+        const std::int32_t room = std::numeric_limits<std::int32_t>::max() - snapshotState.snapshotCounter;
+        snapshotState.snapshotCounter += std::min(frame.copies, room);
         return;
     }
-    // What the back buffer holds after a swap is undefined, and the front buffer cannot be read
-    // back everywhere (composited desktops, some drivers give black), so the picture on screen is
-    // drawn once more, a moment later, and read before anything shows it.
-    renderFrame();
-    GLint drawBuffer = GL_BACK;
-    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
-    glReadBuffer(static_cast<GLenum>(drawBuffer));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-
-    if (std::FILE* file = openSnapshotFile(name, width, height)) {
-        bool written = writeSnapshotPng(file, name, width, height, pixels);
-        // Buffered bytes reach the disk here; a full disk can still fail now.
-        written = std::fclose(file) == 0 && written;
-        if (!written) {
-            std::remove(name);
-        }
+    EncodedPng png;
+    std::string reason;
+    const bool encoded =
+        frame.pixels && encodeSnapshotPng(frame.width, frame.height, frame.pixels.get(), &png, &reason);
+    if (!frame.pixels) {
+        reason = std::strerror(ENOMEM);
     }
-    std::free(pixels);
+    frame.pixels.reset();
+    for (std::int32_t copy = 0; copy < frame.copies; ++copy) {
+        writeSnapshotFile(frame, encoded ? &png : nullptr, reason);
+    }
 }

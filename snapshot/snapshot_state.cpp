@@ -1,8 +1,11 @@
-// Storage for the snapshot subsystem's process-wide state.
+// The one instance of the snapshot subsystem's state.
 #include "snapshot/snapshot_state.h"
 
-std::int32_t snapshotCounter = 0;
+SnapshotState snapshotState;
 
 void resetSnapshotState() {
-    snapshotCounter = 0;
+    snapshotState.writer.finish();
+    snapshotState.snapshotCounter = 0;
+    snapshotState.requested = 0;
+    snapshotState.takenNumbers.clear();
 }

@@ -40,18 +40,18 @@ coarse() {
 
 # snapshot_shows_screen WINDOW NAME: with the mirror images turned off (the mirrored figure looks
 # much the same upside down; unmirrored, the discs crowd the lower half of the screen), P writes
-# NAME, which is the window's picture the right way up. The discs keep moving, more so on a busy
-# machine, so the screen is grabbed just before and just after the snapshot and compared as
-# coarse averages, where the drift of small shapes blurs away and the layout stays. A black,
-# garbled or upside-down file is no nearer to the screen than to the screen upside down.
+# NAME, which is the window's picture the right way up. The discs keep moving while the file is
+# written, more so on a busy machine, so the screen is grabbed just before and just after P and
+# compared as coarse averages, where the drift of small shapes blurs away and the layout stays.
+# A black, garbled or upside-down file is no nearer to the screen than to the screen upside down.
 snapshot_shows_screen() {
     local window=$1 name=$2 straight=1 upside=1 distance shot
     press "$window" m
     sleep 1
     import -window "$window" "$WORK_DIR/before.png"
     press "$window" p
-    wait_for_file "$name"
     import -window "$window" "$WORK_DIR/after.png"
+    wait_for_file "$name"
     coarse "$WORK_DIR/$name" "$WORK_DIR/snap-coarse.png"
     for shot in before after; do
         coarse "$WORK_DIR/$shot.png" "$WORK_DIR/$shot-coarse.png"
@@ -119,6 +119,10 @@ press "$window" p
 sleep 3
 [ -z "$(ls -A "$readonly_dir")" ] || fail "a snapshot appeared in a read-only directory: $(ls "$readonly_dir")"
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended after a snapshot it could not write"
+# One line of the program's own names the file and the reason, and libpng says nothing.
+grep -qx "prismhollow: could not write snapshot snap_1280_x_720_1.png: Permission denied" "$WORK_DIR/stderr" &&
+    [ "$(grep -ci 'snapshot\|png' "$WORK_DIR/stderr")" -eq 1 ] ||
+    fail "not one line naming the file and the reason: $(cat "$WORK_DIR/stderr")"
 chmod 777 "$readonly_dir"
 press "$window" p
 for _ in $(seq 1 150); do

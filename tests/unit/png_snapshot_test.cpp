@@ -1,5 +1,5 @@
 // Snapshots on a real scene: the file's name, chunks and picture, the running number, names that
-// are taken, and writes that fail.
+// are taken, requests that come faster than frames, and writes that fail.
 #include "snapshot/png_snapshot.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +72,27 @@ std::string inflateText(const std::string& compressed) {
     return out;
 }
 
+// The file's picture with its rows bottom first, as GL reads them; empty when it does not decode.
+std::vector<std::uint8_t> decodeBottomUp(const std::string& name) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, name.c_str()) == 0) {
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> decoded(PNG_IMAGE_SIZE(image));
+    // A negative stride hands the rows back bottom first.
+    const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (png_image_finish_read(&image, nullptr, decoded.data(), stride, nullptr) == 0) {
+        return {};
+    }
+    return decoded;
+}
+
+std::string snapName(int number) {
+    return "snap_166_x_090_" + std::to_string(number) + ".png";
+}
+
 class Snapshot : public testing::Test {
 protected:
     void SetUp() override {
@@ -85,10 +106,20 @@ protected:
         fs::current_path(directory);
     }
     void TearDown() override {
+        resetSnapshotState();
         fs::current_path(home);
         fs::remove_all(directory);
         delete scene;
         delete gl;
+    }
+
+    // P pressed `count` times before the next frame, then every file written.
+    void takeSnapshots(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            scene->saveSnapshot();
+        }
+        scene->renderFrame();
+        finishSnapshots();
     }
 
     std::vector<std::string> filesHere() const {
@@ -107,11 +138,11 @@ protected:
 };
 
 TEST_F(Snapshot, WritesThePictureTopRowFirstWithExactlyItsChunks) {
-    // With the clock standing still, the frame drawn for the snapshot is this one again.
+    scene->saveSnapshot();
     scene->renderFrame();
     glFinish();
     const std::vector<std::uint8_t> frame = gl->readRgb();
-    scene->saveSnapshot();
+    finishSnapshots();
 
     ASSERT_TRUE(fs::exists(kFirstName));
     const std::vector<Chunk> chunks = chunksOf(readFile(kFirstName));
@@ -138,13 +169,7 @@ TEST_F(Snapshot, WritesThePictureTopRowFirstWithExactlyItsChunks) {
     ASSERT_EQ(i + 1, chunks.size()) << "nothing but IEND after the image data";
     EXPECT_EQ(chunks[i].type, "IEND");
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_NE(png_image_begin_read_from_file(&image, kFirstName), 0);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> decoded(PNG_IMAGE_SIZE(image));
-    // A negative stride hands the rows back bottom first, as GL read them.
-    ASSERT_NE(png_image_finish_read(&image, nullptr, decoded.data(), -kWidth * 3, nullptr), 0);
+    const std::vector<std::uint8_t> decoded = decodeBottomUp(kFirstName);
     EXPECT_TRUE(decoded == frame) << "the file holds the frame, the right way up";
     if (decoded != frame) {
         writeRgbPng((home / "snapshot-expected.png").string(), frame, kWidth, kHeight);
@@ -154,35 +179,120 @@ TEST_F(Snapshot, WritesThePictureTopRowFirstWithExactlyItsChunks) {
 TEST_F(Snapshot, NumbersRunOnAndTakenNamesAreSkippedNeverTouched) {
     { std::ofstream("snap_166_x_090_1.png") << "an earlier run's snapshot"; }
     fs::create_symlink(directory / "never-created", "snap_166_x_090_2.png");
-    scene->renderFrame();
-    scene->saveSnapshot();
-    scene->saveSnapshot();
+    takeSnapshots(2);
     EXPECT_EQ(filesHere(), (std::vector<std::string>{"snap_166_x_090_1.png", "snap_166_x_090_2.png",
                                                      "snap_166_x_090_3.png", "snap_166_x_090_4.png"}));
     EXPECT_EQ(readFile("snap_166_x_090_1.png"), "an earlier run's snapshot");
     EXPECT_FALSE(fs::exists(directory / "never-created")) << "a link is not followed";
-    EXPECT_EQ(snapshotCounter, 4);
+    EXPECT_EQ(snapshotState.snapshotCounter, 4);
 }
+
+TEST_F(Snapshot, ANameTakenAfterTheDirectoryWasReadIsSteppedOverAndTheTitleFollows) {
+    takeSnapshots();
+    { std::ofstream(snapName(2)) << "another program's file"; }
+    fs::create_symlink(directory / "never-created", snapName(3));
+    takeSnapshots();
+    EXPECT_EQ(filesHere(), (std::vector<std::string>{snapName(1), snapName(2), snapName(3), snapName(4)}));
+    EXPECT_EQ(readFile(snapName(2)), "another program's file");
+    EXPECT_FALSE(fs::exists(directory / "never-created"));
+    const std::vector<Chunk> chunks = chunksOf(readFile(snapName(4)));
+    ASSERT_GE(chunks.size(), 2u);
+    EXPECT_EQ(chunks[1].data, "Title" + std::string(1, '\0') + snapName(4));
+}
+
+// Presses come faster than frames and outrun the writer: two before one frame, then one before
+// each of more frames than the queue holds while the clock moves on. Each file holds a frame drawn
+// after its press (a later one while the queue is full), in the order of the presses.
+TEST_F(Snapshot, EveryRequestGetsItsOwnFileOfALaterFrameInOrder) {
+    std::vector<std::vector<std::uint8_t>> frames;
+    std::vector<std::size_t> firstFrameAfter;  // per press, the index of the next frame drawn
+    for (int i = 0; i < 2; ++i) {
+        firstFrameAfter.push_back(0);
+        scene->saveSnapshot();
+    }
+    scene->renderFrame();
+    glFinish();
+    frames.push_back(gl->readRgb());
+    for (int i = 0; i < 6; ++i) {
+        advanceManualPerformanceCounter(1000000 / 5);
+        firstFrameAfter.push_back(frames.size());
+        scene->saveSnapshot();
+        scene->renderFrame();
+        glFinish();
+        frames.push_back(gl->readRgb());
+    }
+    for (int i = 0; i < 50 && snapshotState.requested > 0; ++i) {
+        advanceManualPerformanceCounter(1000000 / 5);
+        scene->renderFrame();
+        glFinish();
+        frames.push_back(gl->readRgb());
+    }
+    finishSnapshots();
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        ASSERT_NE(frames[i - 1], frames[i]) << "the frames differ, so the files show which they hold";
+    }
+
+    std::vector<std::string> expected;
+    for (std::size_t i = 1; i <= firstFrameAfter.size(); ++i) {
+        expected.push_back(snapName(static_cast<int>(i)));
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(filesHere(), expected);
+    std::size_t previous = 0;
+    for (std::size_t press = 0; press < firstFrameAfter.size(); ++press) {
+        const std::vector<std::uint8_t> picture = decodeBottomUp(snapName(static_cast<int>(press + 1)));
+        const auto held = std::find(frames.begin(), frames.end(), picture);
+        ASSERT_NE(held, frames.end()) << "snapshot " << press + 1 << " is none of the frames drawn";
+        const auto index = static_cast<std::size_t>(held - frames.begin());
+        EXPECT_GE(index, firstFrameAfter[press]) << "snapshot " << press + 1 << " is older than its press";
+        EXPECT_GE(index, previous) << "snapshot " << press + 1 << " is older than the one before";
+        previous = index;
+    }
+}
+
+// However many files an earlier run left, the first free number is found: here one in the middle,
+// then the one after the last.
+class SnapshotAmongMany : public Snapshot, public testing::WithParamInterface<int> {};
+
+TEST_P(SnapshotAmongMany, FindsTheFreeNumbersWithoutACap) {
+    const int existing = GetParam();
+    const int gap = existing / 2;
+    for (int number = 1; number <= existing; ++number) {
+        if (number != gap) {
+            std::ofstream{snapName(number)};
+        }
+    }
+    takeSnapshots(2);
+    EXPECT_GT(fs::file_size(snapName(gap)), 0u);
+    EXPECT_GT(fs::file_size(snapName(existing + 1)), 0u);
+    EXPECT_EQ(snapshotState.snapshotCounter, existing + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SnapshotAmongMany, testing::Values(10000, 100000),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST_F(Snapshot, ANameBelowThreeDigitsIsPaddedAndResizingRenamesIt) {
     scene->resize(64, 48);
-    scene->saveSnapshot();
+    takeSnapshots();
     EXPECT_EQ(filesHere(), (std::vector<std::string>{"snap_064_x_048_1.png"}));
 }
 
 TEST_F(Snapshot, AFileThatCannotBeCreatedLeavesNothingButUsesItsNumber) {
     // The current directory is gone, so no file can be created in it, whoever runs the test.
     fs::remove(directory);
-    scene->saveSnapshot();
-    EXPECT_EQ(snapshotCounter, 1);
+    testing::internal::CaptureStderr();
+    takeSnapshots();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "prismhollow: could not write snapshot snap_166_x_090_1.png: No such file or directory\n");
+    EXPECT_EQ(snapshotState.snapshotCounter, 1);
     fs::create_directories(directory);
     fs::current_path(directory);
-    scene->saveSnapshot();
+    takeSnapshots();
     EXPECT_EQ(filesHere(), (std::vector<std::string>{"snap_166_x_090_2.png"}));
 }
 
-TEST_F(Snapshot, AWriteThatFailsPartWayLeavesNoPartialFile) {
-    scene->saveSnapshot();
+TEST_F(Snapshot, AWriteThatFailsPartWayLeavesNoPartialFileAndSaysWhy) {
+    takeSnapshots();
     const auto wholeSize = fs::file_size(kFirstName);
     ASSERT_GT(wholeSize, 2000u) << "the picture is not blank";
     fs::remove(kFirstName);
@@ -194,12 +304,16 @@ TEST_F(Snapshot, AWriteThatFailsPartWayLeavesNoPartialFile) {
     rlimit limit = previous;
     limit.rlim_cur = wholeSize / 2;
     setrlimit(RLIMIT_FSIZE, &limit);
-    scene->saveSnapshot();
+    testing::internal::CaptureStderr();
+    takeSnapshots();
     setrlimit(RLIMIT_FSIZE, &previous);
 
-    EXPECT_TRUE(filesHere().empty());
-    EXPECT_EQ(snapshotCounter, 2);
-    scene->saveSnapshot();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "prismhollow: could not write snapshot snap_166_x_090_2.png: File too large\n")
+        << "one line of the program's own, none of libpng's";
+    EXPECT_TRUE(filesHere().empty()) << "neither the snapshot nor its temporary";
+    EXPECT_EQ(snapshotState.snapshotCounter, 2);
+    takeSnapshots();
     EXPECT_EQ(filesHere(), (std::vector<std::string>{"snap_166_x_090_3.png"})) << "the next one works";
 }
 
