@@ -39,13 +39,14 @@ build-asan:
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # The benchmark (bench/README.md): frame costs at three sizes against a reference loop, the
-# program's share of a frame's instructions, allocations, snapshots, start-up, and a paced run under
-# Xvfb. Takes a few minutes; nothing else builds or runs it.
+# program's share of a frame's instructions, allocations, snapshots, start-up, and a paced run and P
+# held under Xvfb. Takes a few minutes; nothing else builds or runs it.
 bench: test-deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) --target prismhollow prism_bench -j $(JOBS)
 	./$(BUILD_DIR)/bench/prism_bench
 	bench/paced_run.sh $(BUILD_DIR)
+	bench/snapshot_hold.sh $(BUILD_DIR)
 
 # Redraws the two mask pictures into assets/; the program embeds the committed copies.
 masks: deps

@@ -31,6 +31,7 @@ struct Options {
     int width = 0;  // one size of the caller's choice instead of the standard four
     int height = 0;
     bool frames = true;
+    bool snapshots = true;
     bool instructions = true;
     bool startup = true;
 };
@@ -151,7 +152,7 @@ int runBenchmark(const Options& options) {
         sizes = {kSizes[1]};
     }
     for (const ScreenSize& size : sizes) {
-        if (!options.frames) {
+        if (!options.frames && !options.snapshots) {
             continue;
         }
         SceneRig rig(size.width, size.height);
@@ -162,7 +163,7 @@ int runBenchmark(const Options& options) {
         if (report.renderer.empty()) {
             report.renderer = rendererDescription();
         }
-        for (const Variant& variant : variantsToMeasure()) {
+        for (const Variant& variant : options.frames ? variantsToMeasure() : std::vector<Variant>{}) {
             std::fprintf(stderr, "%dx%d, configuration %d, glow %d, mirrors %d...\n", size.width, size.height,
                          variant.wedgeIndex + 1, variant.glow ? 1 : 0, variant.mirrors ? 1 : 0);
             report.variants.push_back(runVariant(rig, variant, budget));
@@ -187,10 +188,10 @@ int runBenchmark(const Options& options) {
 }
 
 void usage() {
-    std::fprintf(
-        stderr,
-        "usage: prism_bench [--quick] [--size WxH] [--no-callgrind] [--only frames|instructions|startup]\n"
-        "       prism_bench --layout\n");
+    std::fprintf(stderr,
+                 "usage: prism_bench [--quick] [--size WxH] [--no-callgrind] [--only "
+                 "frames|snapshots|instructions|startup]\n"
+                 "       prism_bench --layout\n");
 }
 
 int dispatch(int argc, char** argv) {
@@ -218,9 +219,10 @@ int dispatch(int argc, char** argv) {
         } else if (argument == "--only" && i + 1 < argc) {
             const std::string part = argv[++i];
             options.frames = part == "frames";
+            options.snapshots = part == "frames" || part == "snapshots";
             options.instructions = part == "instructions";
             options.startup = part == "startup";
-            if (!options.frames && !options.instructions && !options.startup) {
+            if (!options.snapshots && !options.instructions && !options.startup) {
                 usage();
                 return 2;
             }

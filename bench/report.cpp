@@ -80,16 +80,38 @@ void printSnapshots(const BenchReport& report) {
         return;
     }
     std::printf("\nSnapshot (P), ms, median [IQR]\n");
-    std::printf("%-10s %-16s %-16s %-20s %-12s\n", "size", "pixel read", "PNG encode", "whole snapshot",
-                "file");
+    std::printf("%-10s %-16s %-16s %-12s\n", "size", "pixel read", "PNG encode", "file");
     for (const SnapshotResult& s : report.snapshots) {
         char file[32];
         std::snprintf(file, sizeof file, "%.1f MB", static_cast<double>(s.fileBytes) / 1e6);
-        std::printf("%-10s %-16s %-16s %-20s %-12s\n", sizeText(s.width, s.height).c_str(),
-                    cell(s.read).c_str(), cell(s.encode).c_str(), cell(s.saveSnapshot).c_str(), file);
+        std::printf("%-10s %-16s %-16s %-12s\n", sizeText(s.width, s.height).c_str(), cell(s.read).c_str(),
+                    cell(s.encode).c_str(), file);
+    }
+
+    std::printf(
+        "\nFrames around snapshots, ms from the end of one frame to the end of the next, frames drawn\n"
+        "back to back; one P: the longest gap until two frames after its file appeared; held: P before\n"
+        "every one of %d frames, then frames until the last file appeared\n",
+        report.snapshots.front().heldFrames);
+    std::printf("%-10s %-16s %-18s %-16s %-12s %-12s %-10s %-10s\n", "size", "normal gap", "one P: longest",
+                "held: gap", "held: longest", "after: longest", "files/s", "memory");
+    for (const SnapshotResult& s : report.snapshots) {
+        char oneP[32];
+        std::snprintf(oneP, sizeof oneP, "%.1f (x%.2f)", s.longestGapOneP,
+                      s.longestGapOneP / s.normalGap.median);
+        char rate[16];
+        std::snprintf(rate, sizeof rate, "%.1f", s.heldSeconds > 0.0 ? s.heldFrames / s.heldSeconds : 0.0);
+        char memory[16];
+        std::snprintf(memory, sizeof memory, "+%.0f MB", s.heldMemoryGrowth);
+        char held[16];
+        std::snprintf(held, sizeof held, "%.1f", s.longestGapHeld);
+        char after[16];
+        std::snprintf(after, sizeof after, "%.1f", s.longestGapAfterHeld);
+        std::printf("%-10s %-16s %-18s %-16s %-12s %-12s %-10s %-10s\n", sizeText(s.width, s.height).c_str(),
+                    cell(s.normalGap).c_str(), oneP, cell(s.heldGap).c_str(), held, after, rate, memory);
     }
     std::printf(
-        "(whole snapshot: the program's P operation, which draws the frame again, reads and writes it)\n");
+        "(memory: growth of the resident set while P is held; one frame is width x height x 3 bytes)\n");
 }
 
 void printInstructions(const BenchReport& report) {
