@@ -79,7 +79,18 @@ std::uint64_t fingerprint(const DiscField& field) {
             hash = (hash ^ bytes[i]) * 1099511628211ull;
         }
     };
-    mix(field.discs, sizeof(Disc) * kDiscCount);
+    // Field by field: a Disc has padding, whose bytes are whatever the allocation held.
+    for (int i = 0; i < kDiscCount; ++i) {
+        const Disc& d = field.discs[i];
+        const float floats[] = {d.position.x, d.position.y, d.position.z, d.life,      d.size,      d.spin,
+                                d.angle,      d.cellU,      d.cellV,      d.cellWidth, d.cellHeight};
+        mix(floats, sizeof(floats));
+        mix(&d.birthTime, sizeof(d.birthTime));
+        const std::int32_t integers[] = {d.image, d.boxFlag};
+        mix(integers, sizeof(integers));
+        mix(d.baseColor, sizeof(d.baseColor));
+        mix(d.colorDelta, sizeof(d.colorDelta));
+    }
     const float parameters[] = {field.drift.sizeSpread, field.drift.spinSpread, field.drift.hueCenter,
                                 field.drift.hueSpread,  field.drift.satCenter,  field.drift.satSpread,
                                 field.drift.valCenter,  field.drift.valSpread};
