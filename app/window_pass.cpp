@@ -28,8 +28,10 @@ void openPassScene(GlWindow& glWindow) {
 }
 
 void closePass(GlWindow& glWindow) {
-    // P just before a quit or mode switch still gets its frame.
-    takeLastSnapshots(*glWindow.scene);
+    if (glWindow.scene != nullptr) {
+        // P just before a quit or mode switch still gets its frame.
+        takeLastSnapshots(*glWindow.scene);
+    }
     delete glWindow.scene;
     glWindow.scene = nullptr;
     glWindow.destroy();

@@ -19,5 +19,5 @@ void setUpWindowRecord(GlWindow& glWindow, AppInfo& appInfo, std::int32_t deskto
 bool openPassWindow(GlWindow& glWindow);
 // The pass's scene, sized to the window's client area, with the window's GL context current.
 void openPassScene(GlWindow& glWindow);
-// The scene, then the window with its GL context.
+// The scene, if there is one, then the window with its GL context.
 void closePass(GlWindow& glWindow);
