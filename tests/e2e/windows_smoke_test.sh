@@ -116,6 +116,8 @@ assert all(pixels[row * stride] <= 4 for row in range(height)), "bad row filter"
 assert any(pixels[row * stride + 1:(row + 1) * stride].count(0) < width * 3 for row in range(height)), "blank frame"
 print("snapshot chunks:", " ".join(kinds[:3]), "...", texts["Description"][1])
 EOF
+# Published by a move that never replaces: the temporary it was written to is gone.
+[ -z "$(find "$WORK_DIR" -maxdepth 1 -name '*.part')" ] || fail "a temporary is left: $(ls -A "$WORK_DIR")"
 
 # F1: a new window whose client area is (width - 8) x (height - 64) with its frame at the top-left.
 press_key "$window" F1
