@@ -3,7 +3,20 @@
 
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "snapshot/png_snapshot.h"
+
+namespace {
+
+#ifdef __linux__
+constexpr int kWriterNice = 10;
+#endif
+
+}  // namespace
 
 SnapshotWriter::~SnapshotWriter() {
     finish();
@@ -39,6 +52,12 @@ void SnapshotWriter::finish() {
 }
 
 void SnapshotWriter::run() {
+#ifdef __linux__
+    // The rasteriser of a software GL driver needs every core for the frames; the encoder takes
+    // what they leave, so that a snapshot never slows the picture down. Linux gives each thread
+    // its own nice value.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNice);
+#endif
     for (;;) {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [this] { return !waiting.empty() || finishing; });
