@@ -1,7 +1,7 @@
-// Test seams of the platform layer: make an operation fail once, drive the performance counter by
-// hand, catch message boxes instead of showing them, and count what is still alive. Only tests,
-// tools and the benchmark include this; the program never calls it. resetPlatformState() (in the
-// backend's header) undoes all of it but the capture of message boxes.
+// Test seams of the platform layer: make an operation fail once or act at it, drive the performance counter
+// by hand, catch message boxes instead of showing them, and count what is still alive. Only tests, tools and
+// the benchmark include this; the program never calls it. resetPlatformState() (in the backend's header)
+// undoes all of it but the capture of message boxes.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,19 @@ enum class PlatformCall {
     SetPixelFormat,
     CreateContext,
     MakeCurrent,
+    // Only watched (runAtPlatformCall), never made to fail.
+    PostMessage,
+    DeleteContext,
+    DestroyWindow,
+    ShowWindow,
 };
 
 // The next call of `call` fails as the real operation reports failure.
 void failNextPlatformCall(PlatformCall call);
+
+// The `occurrence`th call of `call` from now on (1: the next) first runs `action`, so that a test
+// can make something happen at that exact step of the program.
+void runAtPlatformCall(PlatformCall call, int occurrence, void (*action)());
 
 // From now on the performance counter reads `start` and moves only when told to.
 void useManualPerformanceCounter(std::int64_t frequency, std::int64_t start);

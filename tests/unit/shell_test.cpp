@@ -112,7 +112,8 @@ TEST_F(Shell, WindowedClientAreaLeavesRoomForTheDesktopsFrameAndBars) {
 
 const char* const kPlatformCallNames[] = {"RegisterClass",     "CreateWindow",   "GetDC",
                                           "ChoosePixelFormat", "SetPixelFormat", "CreateContext",
-                                          "MakeCurrent"};
+                                          "MakeCurrent",       "PostMessage",    "DeleteContext",
+                                          "DestroyWindow",     "ShowWindow"};
 
 std::string platformCallName(const testing::TestParamInfo<PlatformCall>& info) {
     return kPlatformCallNames[static_cast<int>(info.param)];

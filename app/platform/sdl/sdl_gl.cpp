@@ -51,6 +51,7 @@ void forgetContextsOf(PlatformWindow* window) {
 }  // namespace sdlplatform
 
 HDC GetDC(HWND window) {
+    sdlplatform::runTestActions(PlatformCall::GetDC);
     PlatformWindow* found = sdlplatform::findWindow(window);
     if (sdlplatform::consumeFault(PlatformCall::GetDC) || found == nullptr) {
         return nullptr;
@@ -64,6 +65,7 @@ int ReleaseDC(HWND window, HDC deviceContext) {
 }
 
 int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor) {
+    sdlplatform::runTestActions(PlatformCall::ChoosePixelFormat);
     if (sdlplatform::consumeFault(PlatformCall::ChoosePixelFormat) ||
         usableWindow(deviceContext) == nullptr || descriptor == nullptr ||
         descriptor->nSize != sizeof(PIXELFORMATDESCRIPTOR) ||
@@ -75,6 +77,7 @@ int ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor
 }
 
 BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* descriptor) {
+    sdlplatform::runTestActions(PlatformCall::SetPixelFormat);
     PlatformWindow* window = usableWindow(deviceContext);
     if (sdlplatform::consumeFault(PlatformCall::SetPixelFormat) || window == nullptr ||
         descriptor == nullptr || format != 1 || deviceContext->pixelFormat != 0) {
@@ -101,6 +104,7 @@ BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* 
 }
 
 HGLRC wglCreateContext(HDC deviceContext) {
+    sdlplatform::runTestActions(PlatformCall::CreateContext);
     PlatformWindow* window = usableWindow(deviceContext);
     if (sdlplatform::consumeFault(PlatformCall::CreateContext) || window == nullptr ||
         deviceContext->pixelFormat == 0) {
@@ -123,6 +127,7 @@ HGLRC wglCreateContext(HDC deviceContext) {
 }
 
 BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
+    sdlplatform::runTestActions(PlatformCall::MakeCurrent);
     if (glContext == nullptr) {
         if (state.currentContext != nullptr) {
             SDL_GL_MakeCurrent(state.currentContext->window->sdlWindow.get(), nullptr);
@@ -143,6 +148,7 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
 }
 
 BOOL wglDeleteContext(HGLRC glContext) {
+    sdlplatform::runTestActions(PlatformCall::DeleteContext);
     PlatformGlContext* context = findContext(glContext);
     if (context == nullptr) {
         return FALSE;

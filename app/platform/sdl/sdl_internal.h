@@ -65,6 +65,8 @@ bool videoStarted();
 
 // True once when a test asked `call` to fail.
 bool consumeFault(PlatformCall call);
+// Runs what a test set to happen at this call; every operation named in PlatformCall starts with it.
+void runTestActions(PlatformCall call);
 
 // Makes the SDL window of `window` from its record, hidden, for the current GL attributes; an
 // SDL window it had before is replaced.

@@ -186,6 +186,7 @@ BOOL WaitMessage() {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    sdlplatform::runTestActions(PlatformCall::PostMessage);
     if (window != nullptr && sdlplatform::findWindow(window) == nullptr) {
         return FALSE;
     }

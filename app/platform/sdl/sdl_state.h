@@ -27,6 +27,12 @@ struct CaseInsensitiveLess {
     }
 };
 
+struct TestAction {
+    PlatformCall call;
+    int callsLeft;
+    void (*action)();
+};
+
 struct PlatformState {
     // Members are released in this order when the state is replaced: GL contexts before the
     // windows they draw to.
@@ -40,6 +46,7 @@ struct PlatformState {
 
     // Test seams.
     std::multiset<PlatformCall> pendingFaults;
+    std::vector<TestAction> testActions;
     bool manualCounter = false;
     std::int64_t manualFrequency = 0;
     std::int64_t manualValue = 0;

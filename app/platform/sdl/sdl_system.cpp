@@ -62,6 +62,22 @@ bool consumeFault(PlatformCall call) {
     return true;
 }
 
+void runTestActions(PlatformCall call) {
+    std::vector<void (*)()> due;
+    auto& actions = state.testActions;
+    for (auto it = actions.begin(); it != actions.end();) {
+        if (it->call == call && --it->callsLeft == 0) {
+            due.push_back(it->action);
+            it = actions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (void (*action)() : due) {
+        action();
+    }
+}
+
 }  // namespace sdlplatform
 
 void shutdownPlatform() {
@@ -116,6 +132,10 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 
 void failNextPlatformCall(PlatformCall call) {
     sdlplatform::state.pendingFaults.insert(call);
+}
+
+void runAtPlatformCall(PlatformCall call, int occurrence, void (*action)()) {
+    sdlplatform::state.testActions.push_back(sdlplatform::TestAction{call, occurrence, action});
 }
 
 void useManualPerformanceCounter(std::int64_t frequency, std::int64_t start) {

@@ -92,6 +92,7 @@ void applyWindowPresence() {
 }  // namespace sdlplatform
 
 WORD RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    sdlplatform::runTestActions(PlatformCall::RegisterClass);
     if (sdlplatform::consumeFault(PlatformCall::RegisterClass) || windowClass == nullptr ||
         windowClass->cbSize != sizeof(WNDCLASSEXA) || windowClass->lpszClassName == nullptr ||
         windowClass->lpfnWndProc == nullptr) {
@@ -164,6 +165,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU menu, HINSTANCE instance, LPVOID createParam) {
+    sdlplatform::runTestActions(PlatformCall::CreateWindow);
     if (className == nullptr) {
         return nullptr;
     }
@@ -201,6 +203,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 }
 
 BOOL ShowWindow(HWND window, int showCommand) {
+    sdlplatform::runTestActions(PlatformCall::ShowWindow);
     PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr) {
         return FALSE;
@@ -229,6 +232,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
 }
 
 BOOL DestroyWindow(HWND window) {
+    sdlplatform::runTestActions(PlatformCall::DestroyWindow);
     PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr) {
         return FALSE;
