@@ -22,7 +22,7 @@ PIXELFORMATDESCRIPTOR pixelFormatFor(std::int32_t colorBits) {
 }  // namespace
 
 ClientSize clientSize(const GlWindow& glWindow) {
-    if (glWindow.fullScreen != 0) {
+    if (glWindow.fullScreen != 0 || glWindow.host != nullptr) {
         return {glWindow.width, glWindow.height};
     }
     return {glWindow.width - 8, glWindow.height - 64};
@@ -36,7 +36,11 @@ bool GlWindow::create() {
     DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     int outerWidth = width;
     int outerHeight = height;
-    if (fullScreen != 0) {
+    if (host != nullptr) {
+        // A child window takes no part in activation and leaves the cursor to its host.
+        exStyle = 0;
+        style |= WS_CHILD | WS_VISIBLE;
+    } else if (fullScreen != 0) {
         ShowCursor(FALSE);
         exStyle |= WS_EX_TOPMOST;
         style |= WS_POPUP;
@@ -49,8 +53,8 @@ bool GlWindow::create() {
         outerHeight = outer.bottom - outer.top;
     }
 
-    window = CreateWindowExA(exStyle, appInfo->className, caption, style, 0, 0, outerWidth, outerHeight,
-                             nullptr, nullptr, appInfo->instance, this);
+    window = CreateWindowExA(exStyle, appInfo->className, caption, style, 0, 0, outerWidth, outerHeight, host,
+                             nullptr, appInfo->instance, this);
     if (!makeContext(descriptor)) {
         // Everything made so far goes the way it goes at the end of a pass; in full screen that
         // also shows the pointer, so it can dismiss the error message that follows.
@@ -58,7 +62,10 @@ bool GlWindow::create() {
         return false;
     }
 
-    ShowWindow(window, SW_SHOWNORMAL);
+    ShowWindow(window, host != nullptr ? SW_SHOWNA : SW_SHOWNORMAL);
+    if (startKind == StartKind::Saver) {
+        GetCursorPos(&cursorStart);
+    }
     active = 1;
     resizeScene(client.width, client.height);
     return true;
@@ -91,8 +98,11 @@ void GlWindow::destroy() {
         deviceContext = nullptr;
     }
     if (window != nullptr) {
-        DestroyWindow(window);
+        // Cleared first, so that the window procedure can tell this destruction from one that
+        // comes from outside (a preview's host going away).
+        HWND doomed = window;
         window = nullptr;
+        DestroyWindow(doomed);
     }
     if (fullScreen != 0) {
         ChangeDisplaySettingsA(nullptr, 0);
@@ -113,6 +123,20 @@ void GlWindow::requestQuit() {
 
 void GlWindow::requestModeToggle() {
     PostMessageA(window, kModeToggleMessage, 0, 0);
+}
+
+void GlWindow::followHost() {
+    RECT area{};
+    if (GetClientRect(host, &area) == FALSE) {
+        return;
+    }
+    const std::int32_t hostWidth = area.right - area.left;
+    const std::int32_t hostHeight = area.bottom - area.top;
+    if (hostWidth != width || hostHeight != height) {
+        width = hostWidth;
+        height = hostHeight;
+        MoveWindow(window, 0, 0, width, height, TRUE);
+    }
 }
 
 void resizeScene(std::int32_t width, std::int32_t height) {

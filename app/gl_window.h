@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/platform/win32_api.h"
+#include "app/start_mode.h"
 
 class Kaleidoscope;
 
@@ -33,6 +34,12 @@ struct GlWindow {
     std::int32_t colorBits = 0;
     std::int32_t fullScreen = 0;
     std::int32_t active = 0;
+    // Saver: any input ends the run. Preview: a child of `host` (in place of the desktop) that
+    // fills its client area, follows its size, and ends the run when it goes with its host.
+    StartKind startKind = StartKind::Program;
+    HWND host = nullptr;
+    POINT cursorStart{};  // Saver: where the pointer was when the window appeared
+    bool hostGone = false;
 
     // Window, device context, pixel format and GL context in the mode held in fullScreen, the
     // context current and the window shown. On failure everything made is released again.
@@ -43,6 +50,8 @@ struct GlWindow {
     void runFrame();
     void requestQuit();
     void requestModeToggle();
+    // Preview: takes on the host's client size when it has changed.
+    void followHost();
 
 private:
     // Device context, pixel format and GL context for the window just made; false at the first

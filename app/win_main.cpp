@@ -1,59 +1,54 @@
 // WinMain, the window class, the outer loop of window passes and the message loop.
 #include "app/win_main.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "app/app_state.h"
+#include "app/start_mode.h"
 #include "app/window_pass.h"
 #include "snapshot/png_snapshot.h"
 
 namespace {
 
 constexpr UINT kErrorBox = MB_OK | MB_ICONEXCLAMATION;
-// The system colour COLOR_INACTIVEBORDER (11), given as colour index + 1.
-constexpr std::uintptr_t kBackgroundBrush = 12;
 
 void showError(const char* text) {
     MessageBoxA(nullptr, text, "Error", kErrorBox);
 }
 
-}  // namespace
-
-bool registerWindowClass(const AppInfo& appInfo) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(WNDCLASSEXA);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = appInfo.instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(kBackgroundBrush);
-    windowClass.lpszClassName = appInfo.className;
-    if (RegisterClassExA(&windowClass) == 0) {
-        showError("RegisterClassEx Failed!");
-        return false;
-    }
-    return true;
+// A command line the program cannot follow: said on standard error, where a screen-saver
+// daemon logs it, and on Windows, where nobody reads that, in a box as well.
+int rejectStart(const std::string& reason) {
+    std::fprintf(stderr, "prismhollow: %s\n%s\n", reason.c_str(), startModeUsage());
+#ifdef _WIN32
+    const std::string text = reason + "\n\n" + startModeUsage();
+    MessageBoxA(nullptr, text.c_str(), kWindowCaption, kErrorBox);
+#endif
+    return kStartModeErrorStatus;
 }
 
-void runMessageLoop(GlWindow& glWindow, MSG& msg) {
-    for (;;) {
-        if (PeekMessageA(&msg, glWindow.window, 0, 0, PM_REMOVE) != FALSE) {
-            if (msg.message == WM_QUIT) {
-                return;
-            }
-            DispatchMessageA(&msg);
-        } else if (glWindow.active != 0) {
-            glWindow.runFrame();
-        } else {
-            WaitMessage();
-        }
-    }
+HWND windowOf(std::uintptr_t number) {
+    return reinterpret_cast<HWND>(number);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+// Runs the window passes until the user quits (or, in a preview, the host's window goes).
+int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
     GlWindow glWindow{};
     AppInfo appInfo{instance, kWindowClassName};
-    RECT desktop{};
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    setUpWindowRecord(glWindow, appInfo, desktop.right - desktop.left, desktop.bottom - desktop.top);
+    RECT area{};
+    if (host != nullptr) {
+        GetClientRect(host, &area);
+    } else {
+        GetWindowRect(GetDesktopWindow(), &area);
+    }
+    setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
+    glWindow.startKind = startKind;
+    glWindow.host = host;
+    if (host != nullptr) {
+        glWindow.fullScreen = 0;
+    }
 
     if (!registerWindowClass(appInfo)) {
         showError("Error Registering Window Class!");
@@ -81,4 +76,68 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The window is gone at once; the snapshots asked for are written before the process ends.
     finishSnapshots();
     return status;
+}
+
+}  // namespace
+
+bool registerWindowClass(const AppInfo& appInfo) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(WNDCLASSEXA);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = appInfo.instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    // Black, like the picture: the background shows from the moment the window appears until the
+    // first frame, and a system colour can be anything (white, in Wine's default scheme).
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = appInfo.className;
+    if (RegisterClassExA(&windowClass) == 0) {
+        showError("RegisterClassEx Failed!");
+        return false;
+    }
+    return true;
+}
+
+void runMessageLoop(GlWindow& glWindow, MSG& msg) {
+    while (!glWindow.hostGone) {
+        if (PeekMessageA(&msg, glWindow.window, 0, 0, PM_REMOVE) != FALSE) {
+            if (msg.message == WM_QUIT) {
+                return;
+            }
+            DispatchMessageA(&msg);
+        } else if (glWindow.active != 0) {
+            if (glWindow.host != nullptr) {
+                glWindow.followHost();
+            }
+            glWindow.runFrame();
+        } else {
+            WaitMessage();
+        }
+    }
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    const StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
+    switch (start.kind) {
+    case StartKind::Invalid:
+        return rejectStart(start.error);
+    case StartKind::PasswordChange:
+        return 0;
+    case StartKind::Settings: {
+        HWND owner = windowOf(start.window);
+        MessageBoxA(IsWindow(owner) != FALSE ? owner : nullptr, "Prismhollow has no settings.", kWindowCaption,
+                    MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    case StartKind::Preview: {
+        HWND host = start.rootWindow ? GetDesktopWindow() : windowOf(start.window);
+        if (IsWindow(host) == FALSE) {
+            return rejectStart(start.rootWindow ? std::string("there is no screen to draw on")
+                                                : std::to_string(start.window) + " is not a window");
+        }
+        return runPasses(instance, start.kind, host);
+    }
+    default:
+        return runPasses(instance, start.kind, nullptr);
+    }
 }

@@ -1,7 +1,9 @@
 // The window procedure of the class "OpenGL": creation, sizing, closing, the system commands
-// that would start the screen saver, the mode toggle, and the keys the shell handles itself.
+// that would start the screen saver, the mode toggle, and the keys the shell handles itself; in
+// the saver any input ends the run, and a preview takes no keys and goes with its host.
 #include "app/app_state.h"
 #include "app/gl_window.h"
+#include "app/saver_input.h"
 #include "scene/kaleidoscope.h"
 
 namespace {
@@ -53,7 +55,21 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 
+    if (glWindow->startKind == StartKind::Saver && endsSaver(*glWindow, message)) {
+        glWindow->requestQuit();
+        return 0;
+    }
+    const bool preview = glWindow->startKind == StartKind::Preview;
+
     switch (message) {
+    case WM_DESTROY:
+        // The shell clears `window` before destroying it itself, so this is the host taking its
+        // child window with it.
+        if (preview && hwnd == glWindow->window) {
+            glWindow->hostGone = true;
+            running = false;
+        }
+        break;
     case WM_SIZE:
         if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
             glWindow->active = 1;
@@ -69,17 +85,18 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         glWindow->requestQuit();
         return 0;
     case WM_KEYDOWN:
-        if (wParam > kLastKeyCode) {
+        if (wParam > kLastKeyCode || preview) {
             break;
         }
         return keyDown(*glWindow, wParam);
     case WM_KEYUP:
-        if (wParam > kLastKeyCode) {
+        if (wParam > kLastKeyCode || preview) {
             break;
         }
         return 0;
     case WM_SYSCOMMAND:
-        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) {
+        // A preview leaves the screen saver to its host.
+        if (!preview && (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER)) {
             return 0;
         }
         break;

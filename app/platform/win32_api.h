@@ -60,6 +60,7 @@ using HCURSOR = PlatformCursor*;
 using HICON = PlatformCursor*;
 using HBRUSH = void*;
 using HMENU = void*;
+using HGDIOBJ = void*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -167,6 +168,12 @@ constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_XBUTTONDOWN = 0x020B;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -187,6 +194,7 @@ constexpr UINT CS_OWNDC = 0x0020;
 
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
@@ -196,6 +204,7 @@ constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWNA = 8;
 constexpr int GWLP_USERDATA = -21;
 
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
@@ -204,7 +213,9 @@ constexpr int GWLP_USERDATA = -21;
 // ---- Message boxes and display settings --------------------------------------------------
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
+constexpr UINT MB_ICONINFORMATION = 0x00000040;
 constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
+constexpr int BLACK_BRUSH = 4;
 
 // ---- Pixel formats -----------------------------------------------------------------------
 constexpr DWORD PFD_DOUBLEBUFFER = 0x00000001;
@@ -280,10 +291,15 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam);
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int ShowCursor(BOOL show);
+// GDI's stock objects; nothing is drawn with them here, so they only stand for their kind.
+HGDIOBJ GetStockObject(int object);
+BOOL GetCursorPos(POINT* position);
 LONG ChangeDisplaySettingsA(void* mode, DWORD flags);
 
 // The message queue.

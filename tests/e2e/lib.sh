@@ -68,10 +68,15 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
-# start_program [NAME=VALUE...]: runs the program in the work directory with these variables added
-# to its environment, its output kept for inspection.
+# start_program [NAME=VALUE...] [ARGUMENT...]: runs the program in the work directory with these
+# variables added to its environment and these arguments, its output kept for inspection.
 start_program() {
-    (cd "$WORK_DIR" && exec env "$@" "$PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+    local variables=()
+    while [ $# -gt 0 ] && [[ "$1" =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; do
+        variables+=("$1")
+        shift
+    done
+    (cd "$WORK_DIR" && exec env "${variables[@]}" "$PROGRAM" "$@" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
     PROGRAM_PID=$!
 }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ struct PlatformWindow {
     int clientHeight = 0;
     // The window's own device context, which GetDC hands out for the window's whole life.
     PlatformDeviceContext deviceContext;
+    // A child window drawn straight into its host, another program's X window, in place of a
+    // window of its own; 0 for the program's own windows.
+    std::uintptr_t foreignWindow = 0;
 };
 
 struct PlatformGlContext {
@@ -91,5 +95,17 @@ WPARAM virtualKeyFromSdl(SDL_Keycode key);
 
 // The cursor and the screen saver follow the cursor counter and whether any window exists.
 void applyWindowPresence();
+
+// Other programs' windows (sdl_host.cpp): a number not of the program's own windows names an X
+// window; the desktop window stands for the root window.
+bool isHostWindow(HWND window);
+std::uintptr_t hostXWindow(HWND window);
+bool hostClientRect(HWND window, RECT* rect);
+// Follows the host of `child` until forgetHost: its size, and its end, which destroys `child`.
+bool watchHost(HWND host, PlatformWindow* child);
+void forgetHost(PlatformWindow* child);
+void pumpHostEvents();
+// Where the pointer is on the screen now; false without an X display.
+bool pointerPosition(POINT* position);
 
 }  // namespace sdlplatform

@@ -14,7 +14,7 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     state.queue.push_back(msg);
 }
 
-// Keys go to the window SDL names; with no keyboard focus reported (no window manager, say)
+// Keys and the mouse go to the window SDL names; with no focus reported (no window manager, say)
 // they go to the program's newest window, the one that would have the focus.
 PlatformWindow* keyTarget(Uint32 windowId) {
     PlatformWindow* window = sdlplatform::windowFromSdlId(windowId);
@@ -43,6 +43,33 @@ void translateKey(const SDL_KeyboardEvent& key) {
     }
     const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     post(window, message, virtualKey, lParam);
+}
+
+// Mouse messages carry the pointer's position in the window's client area.
+void translateMouse(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (PlatformWindow* window = keyTarget(event.motion.windowID)) {
+            post(window, WM_MOUSEMOVE, 0, MAKELPARAM(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (PlatformWindow* window = keyTarget(event.button.windowID)) {
+            const UINT message = event.button.button == SDL_BUTTON_LEFT     ? WM_LBUTTONDOWN
+                                 : event.button.button == SDL_BUTTON_RIGHT  ? WM_RBUTTONDOWN
+                                 : event.button.button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN
+                                                                            : WM_XBUTTONDOWN;
+            post(window, message, 0, MAKELPARAM(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (PlatformWindow* window = keyTarget(event.wheel.windowID)) {
+            post(window, WM_MOUSEWHEEL, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void translateWindowEvent(const SDL_WindowEvent& event) {
@@ -87,6 +114,11 @@ void translate(const SDL_Event& event) {
     case SDL_KEYUP:
         translateKey(event.key);
         break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+        translateMouse(event);
+        break;
     case SDL_WINDOWEVENT:
         translateWindowEvent(event.window);
         break;
@@ -110,6 +142,7 @@ void pumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         translate(event);
     }
+    sdlplatform::pumpHostEvents();
 }
 
 bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {

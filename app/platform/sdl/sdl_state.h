@@ -14,6 +14,8 @@
 
 #include "app/platform/sdl/sdl_internal.h"
 
+struct _XDisplay;  // Xlib's Display, declared here to keep Xlib's macros out of the layer
+
 namespace sdlplatform {
 
 struct WindowClass {
@@ -33,12 +35,30 @@ struct TestAction {
     void (*action)();
 };
 
+// The X connection the layer opens beside SDL's, to watch other programs' windows.
+struct HostDisplayRelease {
+    void operator()(_XDisplay* display) const;
+};
+using HostDisplayHandle = std::unique_ptr<_XDisplay, HostDisplayRelease>;
+
+// The other program's window a child window is drawn into, with its client size as last reported.
+struct HostWatch {
+    HostDisplayHandle display;  // opened on first use
+    std::uintptr_t window = 0;
+    int width = 0;
+    int height = 0;
+    bool gone = false;
+    PlatformWindow* child = nullptr;
+};
+
 struct PlatformState {
     // Members are released in this order when the state is replaced: GL contexts before the
     // windows they draw to.
     std::vector<std::unique_ptr<PlatformGlContext>> contexts;
     PlatformGlContext* currentContext = nullptr;
     std::vector<std::unique_ptr<PlatformWindow>> windows;
+    // After the windows: a child drawn into a host goes before the connection watching it.
+    HostWatch host;
     std::map<std::string, WindowClass, CaseInsensitiveLess> windowClasses;
     std::deque<MSG> queue;
     int cursorCounter = 0;
@@ -61,6 +81,9 @@ struct Session {
     bool glLibraryLoaded = false;
     // Where message boxes go is the test binary's choice for its whole run.
     bool capturingBoxes = false;
+    // Every host ever drawn into: requests about it may fail long after it went (SDL and the GL
+    // driver learn of it late), and such failures must not end the program (sdl_host.cpp).
+    std::vector<std::uintptr_t> formerHosts;
 };
 
 extern PlatformState state;

@@ -1,5 +1,6 @@
 // Window classes and windows over SDL: creation with its WM_CREATE and WM_SIZE, showing,
-// destruction, per-window user data, default message handling, the desktop and the cursor.
+// moving, destruction, per-window user data, default message handling, the desktop, the cursor,
+// and child windows drawn straight into another program's window.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -17,6 +18,16 @@ constexpr DWORD kThickFrame = 0x00040000;
 namespace sdlplatform {
 
 bool realiseWindow(PlatformWindow* window) {
+    if (window->foreignWindow != 0) {
+        // Another program's window keeps the visual it was made with.
+        if (window->sdlWindow != nullptr) {
+            return true;
+        }
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+        window->sdlWindow.reset(SDL_CreateWindowFrom(reinterpret_cast<const void*>(window->foreignWindow)));
+        window->sdlWindowId = window->sdlWindow != nullptr ? SDL_GetWindowID(window->sdlWindow.get()) : 0;
+        return window->sdlWindow != nullptr;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if ((window->style & WS_POPUP) != 0) {
         flags |= SDL_WINDOW_BORDERLESS;
@@ -82,7 +93,11 @@ void applyWindowPresence() {
         return;
     }
     SDL_ShowCursor(state.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    if (state.windows.empty()) {
+    // Only a top-level window holds the screen saver off: a child window leaves it to its host,
+    // as on Windows, where only the foreground window is asked before the screen saver starts.
+    const bool topLevel = std::any_of(state.windows.begin(), state.windows.end(),
+                                      [](const auto& owned) { return (owned->style & WS_CHILD) == 0; });
+    if (!topLevel) {
         SDL_EnableScreenSaver();
     } else {
         SDL_DisableScreenSaver();
@@ -150,8 +165,11 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 
 BOOL GetClientRect(HWND window, RECT* rect) {
     PlatformWindow* found = sdlplatform::findWindow(window);
-    if (found == nullptr || rect == nullptr) {
+    if (rect == nullptr) {
         return FALSE;
+    }
+    if (found == nullptr) {
+        return sdlplatform::hostClientRect(window, rect) ? TRUE : FALSE;
     }
     *rect = RECT{0, 0, found->clientWidth, found->clientHeight};
     return TRUE;
@@ -164,7 +182,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
 }
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                     int height, HWND, HMENU menu, HINSTANCE instance, LPVOID createParam) {
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam) {
     sdlplatform::runTestActions(PlatformCall::CreateWindow);
     if (className == nullptr) {
         return nullptr;
@@ -172,6 +190,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     auto windowClass = state.windowClasses.find(className);
     if (windowClass == state.windowClasses.end() || sdlplatform::consumeFault(PlatformCall::CreateWindow) ||
         !sdlplatform::ensureVideo()) {
+        return nullptr;
+    }
+    // A child window is drawn straight into its parent, which only another program's window can be.
+    const bool child = (style & WS_CHILD) != 0;
+    if (child && (sdlplatform::findWindow(parent) != nullptr || !sdlplatform::isHostWindow(parent))) {
         return nullptr;
     }
 
@@ -187,6 +210,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->clientWidth = std::max(width, 0);
     window->clientHeight = std::max(height, 0);
     window->deviceContext.window = window;
+    window->foreignWindow = child ? sdlplatform::hostXWindow(parent) : 0;
+    if (child && (!sdlplatform::realiseWindow(window) || !sdlplatform::watchHost(parent, window))) {
+        return nullptr;
+    }
     state.windows.push_back(std::move(owned));
     sdlplatform::applyWindowPresence();
 
@@ -224,8 +251,13 @@ BOOL ShowWindow(HWND window, int showCommand) {
         SDL_HideWindow(sdlWindow);
         return wasVisible ? TRUE : FALSE;
     }
-    SDL_ShowWindow(sdlWindow);
-    SDL_RaiseWindow(sdlWindow);
+    // A child drawn into its host is shown as the host is, and never raised.
+    if (found->foreignWindow == 0) {
+        SDL_ShowWindow(sdlWindow);
+        if (showCommand != SW_SHOWNA) {
+            SDL_RaiseWindow(sdlWindow);
+        }
+    }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
                               MAKELPARAM(found->clientWidth, found->clientHeight));
     return wasVisible ? TRUE : FALSE;
@@ -239,6 +271,7 @@ BOOL DestroyWindow(HWND window) {
     }
     sdlplatform::sendToWindow(window, WM_DESTROY, 0, 0);
     sdlplatform::forgetContextsOf(found);
+    sdlplatform::forgetHost(found);
     if (found->sdlWindow != nullptr) {
         // Keys and close requests the display has already sent to this window still count once
         // the window is gone: in SDL's queue they reach the window that takes its place.
@@ -248,6 +281,28 @@ BOOL DestroyWindow(HWND window) {
     state.windows.erase(std::find_if(state.windows.begin(), state.windows.end(),
                                      [found](const auto& owned) { return owned.get() == found; }));
     sdlplatform::applyWindowPresence();
+    return TRUE;
+}
+
+BOOL IsWindow(HWND window) {
+    return sdlplatform::findWindow(window) != nullptr || sdlplatform::isHostWindow(window) ? TRUE : FALSE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+    PlatformWindow* found = sdlplatform::findWindow(window);
+    if (found == nullptr) {
+        return FALSE;
+    }
+    found->x = x;
+    found->y = y;
+    found->clientWidth = std::max(width, 0);
+    found->clientHeight = std::max(height, 0);
+    // A child drawn into its host already has the host's size.
+    if (found->foreignWindow == 0 && found->sdlWindow != nullptr) {
+        SDL_SetWindowPosition(found->sdlWindow.get(), x, y);
+        SDL_SetWindowSize(found->sdlWindow.get(), std::max(width, 1), std::max(height, 1));
+    }
+    sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(found->clientWidth, found->clientHeight));
     return TRUE;
 }
 
@@ -292,6 +347,26 @@ int ShowCursor(BOOL show) {
     state.cursorCounter += show ? 1 : -1;
     sdlplatform::applyWindowPresence();
     return state.cursorCounter;
+}
+
+HGDIOBJ GetStockObject(int object) {
+    // The SDL windows are drawn by GL alone; a class's background brush is never used.
+    static int stockObjects[BLACK_BRUSH + 1];
+    return object >= 0 && object <= BLACK_BRUSH ? &stockObjects[object] : nullptr;
+}
+
+BOOL GetCursorPos(POINT* position) {
+    if (position == nullptr || !sdlplatform::videoStarted()) {
+        return FALSE;
+    }
+    if (sdlplatform::pointerPosition(position)) {
+        return TRUE;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *position = POINT{x, y};
+    return TRUE;
 }
 
 LONG ChangeDisplaySettingsA(void*, DWORD) {

@@ -11,7 +11,9 @@ void SdlWindowRelease::operator()(SDL_Window* window) const {
     SDL_VERSION(&info.version);
     Display* display = nullptr;
     Colormap colormap = None;
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    // Another program's window, drawn into (SDL_CreateWindowFrom), keeps its colormap.
+    const bool foreign = (SDL_GetWindowFlags(window) & SDL_WINDOW_FOREIGN) != 0;
+    if (!foreign && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0 &&
             attributes.colormap != DefaultColormapOfScreen(attributes.screen)) {

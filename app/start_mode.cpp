@@ -1,0 +1,180 @@
+// Reads the screen-saver host's command line: the Windows .scr switches (/s, /p, /c, /a, with
+// "/" or "-", any case, the window after a colon or as the next argument) and the X11 hack
+// arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW).
+#include "app/start_mode.h"
+
+#include <cctype>
+#include <limits>
+
+namespace {
+
+StartMode invalid(std::string error) {
+    StartMode mode;
+    mode.kind = StartKind::Invalid;
+    mode.error = std::move(error);
+    return mode;
+}
+
+// A window number as hosts write it: decimal, or hexadecimal after 0x. Zero names no window.
+bool parseWindowNumber(const std::string& text, std::uintptr_t& number) {
+    std::size_t position = 0;
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        position = 2;
+        base = 16;
+    }
+    if (position == text.size()) {
+        return false;
+    }
+    std::uintptr_t value = 0;
+    for (; position < text.size(); ++position) {
+        const unsigned char digit = static_cast<unsigned char>(text[position]);
+        unsigned digitValue = 0;
+        if (std::isdigit(digit) != 0) {
+            digitValue = digit - '0';
+        } else if (base == 16 && std::isxdigit(digit) != 0) {
+            digitValue = static_cast<unsigned>(std::tolower(digit) - 'a' + 10);
+        } else {
+            return false;
+        }
+        if (value > (std::numeric_limits<std::uintptr_t>::max() - digitValue) / base) {
+            return false;
+        }
+        value = value * base + digitValue;
+    }
+    number = value;
+    return value != 0;
+}
+
+std::string notAWindow(const std::string& text) {
+    return "\"" + text + "\" is not a window number (decimal, or hexadecimal after 0x)";
+}
+
+// The window that XSCREENSAVER_WINDOW names, the daemon's way of handing over its window.
+StartMode daemonWindow(const char* saverWindow) {
+    StartMode mode;
+    mode.kind = StartKind::Preview;
+    if (!parseWindowNumber(saverWindow, mode.window)) {
+        return invalid("XSCREENSAVER_WINDOW: " + notAWindow(saverWindow));
+    }
+    return mode;
+}
+
+// A Windows switch: "/" or "-", one of the letters s, p, c and a, then nothing or ":" and a value.
+struct Switch {
+    char letter = 0;
+    bool hasValue = false;
+    std::string value;
+};
+
+bool readSwitch(const std::string& argument, Switch& found) {
+    if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) {
+        return false;
+    }
+    if (argument.size() > 2 && argument[2] != ':') {
+        return false;
+    }
+    found.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(argument[1])));
+    if (std::string("spca").find(found.letter) == std::string::npos) {
+        return false;
+    }
+    found.hasValue = argument.size() > 2;
+    found.value = found.hasValue ? argument.substr(3) : std::string();
+    return true;
+}
+
+}  // namespace
+
+StartMode parseStartMode(const std::vector<std::string>& arguments, const char* saverWindow) {
+    // Hosts pass switches; a command line that starts with anything else is not a host's, and
+    // the program ignores it as it always has.
+    if (arguments.empty() || (arguments[0][0] != '/' && arguments[0][0] != '-')) {
+        return saverWindow != nullptr ? daemonWindow(saverWindow) : StartMode{};
+    }
+    const std::string& first = arguments[0];
+    std::size_t used = 1;
+    StartMode mode;
+
+    Switch windowsSwitch;
+    if (first == "--root" || first == "-root") {
+        if (saverWindow != nullptr) {
+            mode = daemonWindow(saverWindow);
+        } else {
+            mode.kind = StartKind::Preview;
+            mode.rootWindow = true;
+        }
+    } else if (first == "--window-id" || first == "-window-id") {
+        if (arguments.size() < 2) {
+            return invalid(first + " needs the number of the window to draw into");
+        }
+        mode.kind = StartKind::Preview;
+        if (!parseWindowNumber(arguments[1], mode.window)) {
+            return invalid(first + ": " + notAWindow(arguments[1]));
+        }
+        used = 2;
+    } else if (readSwitch(first, windowsSwitch)) {
+        const std::string name = std::string("/") + windowsSwitch.letter;
+        // The window may follow as the next argument; /s takes none.
+        const bool takesWindow = windowsSwitch.letter != 's';
+        if (takesWindow && !windowsSwitch.hasValue && arguments.size() > 1) {
+            windowsSwitch.hasValue = true;
+            windowsSwitch.value = arguments[1];
+            used = 2;
+        }
+        if (!takesWindow && windowsSwitch.hasValue) {
+            return invalid("/s takes no window: \"" + first + "\"");
+        }
+        if (windowsSwitch.letter == 'p' && !windowsSwitch.hasValue) {
+            return invalid("/p needs the number of the window to draw into");
+        }
+        if (windowsSwitch.hasValue && !parseWindowNumber(windowsSwitch.value, mode.window)) {
+            return invalid(name + ": " + notAWindow(windowsSwitch.value));
+        }
+        switch (windowsSwitch.letter) {
+        case 's':
+            mode.kind = StartKind::Saver;
+            break;
+        case 'p':
+            mode.kind = StartKind::Preview;
+            break;
+        case 'c':
+            mode.kind = StartKind::Settings;
+            break;
+        default:
+            mode.kind = StartKind::PasswordChange;
+            mode.window = 0;
+            break;
+        }
+    } else {
+        return invalid("unknown argument \"" + first + "\"");
+    }
+
+    if (mode.kind != StartKind::Invalid && arguments.size() > used) {
+        return invalid("unexpected argument \"" + arguments[used] + "\" after \"" + first + "\"");
+    }
+    return mode;
+}
+
+std::vector<std::string> splitCommandLine(const char* commandLine) {
+    std::vector<std::string> arguments;
+    if (commandLine == nullptr) {
+        return arguments;
+    }
+    std::string current;
+    for (const char* at = commandLine;; ++at) {
+        const bool blank = *at == ' ' || *at == '\t' || *at == '\0';
+        if (!blank) {
+            current += *at;
+        } else if (!current.empty()) {
+            arguments.push_back(current);
+            current.clear();
+        }
+        if (*at == '\0') {
+            return arguments;
+        }
+    }
+}
+
+const char* startModeUsage() {
+    return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a | --root | --window-id WINDOW]";
+}

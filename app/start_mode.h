@@ -1,0 +1,38 @@
+// How the program was asked to start: on its own, or by a screen-saver host (the Windows .scr
+// switches, or an X11 screen-saver daemon's arguments and XSCREENSAVER_WINDOW).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class StartKind {
+    Program,         // no host: the keyboard-steered program
+    Saver,           // full screen until any input
+    Preview,         // drawn inside a window that the host owns
+    Settings,        // a box saying there is nothing to set
+    PasswordChange,  // nothing to do
+    Invalid,         // the command line makes no sense; `error` says why
+};
+
+struct StartMode {
+    StartKind kind = StartKind::Program;
+    // Preview: the host's window, or 0 with `rootWindow` for the whole screen. Settings: the box's
+    // owner, 0 for none.
+    std::uintptr_t window = 0;
+    bool rootWindow = false;
+    std::string error;
+};
+
+// The exit status of a start with a command line that makes no sense.
+constexpr int kStartModeErrorStatus = 2;
+
+// `arguments` without the program's name; `saverWindow` is the value of XSCREENSAVER_WINDOW, or
+// null when it is not set.
+StartMode parseStartMode(const std::vector<std::string>& arguments, const char* saverWindow);
+
+// The arguments of a Windows command line (the part after the program's name), split at blanks.
+std::vector<std::string> splitCommandLine(const char* commandLine);
+
+// The one-line usage text that follows every error message.
+const char* startModeUsage();

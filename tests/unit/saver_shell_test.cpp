@@ -1,0 +1,172 @@
+// The shell as a screen-saver host starts it: any input ends the saver, a preview takes no keys and
+// ends with its host's window, and the host's command lines that need no window end at once.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/gl_window.h"
+#include "app/platform/platform_testing.h"
+#include "app/win_main.h"
+#include "scene/kaleidoscope.h"
+
+namespace {
+
+class HostedShell : public testing::Test {
+protected:
+    void SetUp() override {
+        appInfo = AppInfo{GetModuleHandleA(nullptr), "OpenGL"};
+        ASSERT_TRUE(registerWindowClass(appInfo));
+        glWindow.appInfo = &appInfo;
+        glWindow.caption = "Prismhollow";
+        glWindow.width = 320;
+        glWindow.height = 240;
+        glWindow.colorBits = 32;
+        glWindow.fullScreen = 1;
+        sceneHolder = &glWindow.scene;
+        running = true;
+    }
+
+    void TearDown() override {
+        delete glWindow.scene;
+        glWindow.scene = nullptr;
+        glWindow.destroy();
+        UnregisterClassA(appInfo.className, appInfo.instance);
+    }
+
+    // The window and scene of a run started as `kind`. (A preview's own window is a child of another
+    // program's window, which the offscreen driver has none of; its routing is the same.)
+    void start(StartKind kind) {
+        glWindow.startKind = kind;
+        ASSERT_TRUE(glWindow.create());
+        glWindow.scene = new Kaleidoscope(320, 240);
+    }
+
+    AppInfo appInfo{};
+    GlWindow glWindow{};
+};
+
+struct InputCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    bool endsSaver;
+};
+
+const InputCase kInputs[] = {
+    {"Escape", WM_KEYDOWN, VK_ESCAPE, true},
+    {"F1", WM_KEYDOWN, VK_F1, true},
+    {"LetterM", WM_KEYDOWN, 'M', true},
+    {"LetterP", WM_KEYDOWN, 'P', true},
+    {"AltKey", WM_SYSKEYDOWN, VK_MENU, true},
+    {"LeftButton", WM_LBUTTONDOWN, 0, true},
+    {"RightButton", WM_RBUTTONDOWN, 0, true},
+    {"MiddleButton", WM_MBUTTONDOWN, 0, true},
+    {"SideButton", WM_XBUTTONDOWN, 0, true},
+    {"Wheel", WM_MOUSEWHEEL, 0, true},
+    // The pointer has not left the place where it was when the window appeared.
+    {"PointerWhereItWas", WM_MOUSEMOVE, 0, false},
+    {"KeyRelease", WM_KEYUP, 'M', false},
+};
+
+void PrintTo(const InputCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class SaverInput : public HostedShell, public testing::WithParamInterface<InputCase> {};
+
+TEST_P(SaverInput, EndsTheSaverUnlessThePointerStayedPut) {
+    start(StartKind::Saver);
+    const bool mirrorsOffBefore = glWindow.scene->mirrorsOff;
+    SendMessageA(glWindow.window, GetParam().message, GetParam().wParam, 0);
+    EXPECT_EQ(running, !GetParam().endsSaver);
+    EXPECT_EQ(glWindow.scene->mirrorsOff, mirrorsOffBefore) << "keys do not steer the saver";
+    EXPECT_EQ(fullScreenMode, 1) << "F1 does not switch the saver to a window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, SaverInput, testing::ValuesIn(kInputs),
+                         [](const testing::TestParamInfo<InputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HostedShell, TheProgramIgnoresTheMouse) {
+    start(StartKind::Program);
+    for (const UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEWHEEL}) {
+        SendMessageA(glWindow.window, message, 0, MAKELPARAM(200, 100));
+    }
+    EXPECT_TRUE(running);
+}
+
+TEST_F(HostedShell, APreviewTakesNoKeys) {
+    start(StartKind::Preview);
+    const WPARAM keys[] = {VK_ESCAPE, VK_F1, 'M', VK_RIGHT};
+    for (const WPARAM key : keys) {
+        SendMessageA(glWindow.window, WM_KEYDOWN, key, 1);
+    }
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(glWindow.scene->mirrorsOff);
+    EXPECT_EQ(queuedMessageCount(), 0u) << "neither quit nor a mode switch was asked for";
+}
+
+TEST_F(HostedShell, APreviewEndsWhenItsWindowGoesWithTheHostButNotWhenTheShellClosesIt) {
+    start(StartKind::Preview);
+    glWindow.destroy();
+    EXPECT_FALSE(glWindow.hostGone);
+    EXPECT_TRUE(running);
+
+    delete glWindow.scene;
+    glWindow.scene = nullptr;
+    start(StartKind::Preview);
+    DestroyWindow(glWindow.window);  // as the host's destruction takes its child windows
+    EXPECT_TRUE(glWindow.hostGone);
+    EXPECT_FALSE(running);
+    MSG msg{};
+    runMessageLoop(glWindow, msg);  // returns at once instead of drawing into a window that is gone
+}
+
+class HostCommandLine : public testing::Test {
+protected:
+    void SetUp() override { unsetenv("XSCREENSAVER_WINDOW"); }
+
+    int run(const char* text) {
+        std::string commandLine = text;
+        testing::internal::CaptureStderr();
+        const int status = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
+        errorOutput = testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    std::string errorOutput;
+};
+
+TEST_F(HostCommandLine, MalformedOnesExitWithTwoAndAMessageAndNoWindow) {
+    for (const char* commandLine : {"/p", "/p abc", "-window-id", "/x", "/s extra", "/p 0x1ffffff0"}) {
+        EXPECT_EQ(run(commandLine), 2) << commandLine;
+        EXPECT_NE(errorOutput.find("prismhollow: "), std::string::npos) << commandLine << ": " << errorOutput;
+        EXPECT_NE(errorOutput.find("usage: prismhollow"), std::string::npos) << errorOutput;
+        EXPECT_EQ(registeredClassCount(), 0) << commandLine;
+        EXPECT_EQ(liveWindowCount(), 0) << commandLine;
+        EXPECT_TRUE(capturedMessageBoxes().empty()) << "Linux says it on standard error";
+    }
+}
+
+TEST_F(HostCommandLine, PasswordChangeEndsAtOnce) {
+    EXPECT_EQ(run("/a"), 0);
+    EXPECT_EQ(run("/A 1234"), 0);
+    EXPECT_EQ(registeredClassCount(), 0);
+    EXPECT_TRUE(capturedMessageBoxes().empty());
+    EXPECT_EQ(errorOutput, "");
+}
+
+TEST_F(HostCommandLine, SettingsShowOnlyABoxThatThereAreNone) {
+    EXPECT_EQ(run("/c"), 0);
+    EXPECT_EQ(run("/c:0x1ffffff0"), 0) << "an owner that is not a window leaves the box without one";
+    EXPECT_EQ(capturedMessageBoxes(),
+              (std::vector<std::string>{"Prismhollow has no settings.", "Prismhollow has no settings."}));
+    EXPECT_EQ(registeredClassCount(), 0);
+    EXPECT_EQ(liveWindowCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Every form of the command line a screen-saver host uses, and the malformed ones, read into the
+// start mode the shell acts on.
+#include "app/start_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* saverWindow;
+    StartKind kind;
+    std::uintptr_t window;
+    bool rootWindow;
+    const char* errorPart;  // for Invalid: a part of the message the user sees
+};
+
+const StartCase kCases[] = {
+    {"NoArguments", {}, nullptr, StartKind::Program, 0, false, ""},
+    {"WordsThatAreNoSwitchAreIgnored", {"1234", "/s"}, nullptr, StartKind::Program, 0, false, ""},
+    {"EmptyArgumentIsIgnored", {""}, nullptr, StartKind::Program, 0, false, ""},
+    {"SaverSlash", {"/s"}, nullptr, StartKind::Saver, 0, false, ""},
+    {"SaverDashUpper", {"-S"}, nullptr, StartKind::Saver, 0, false, ""},
+    {"PreviewSeparate", {"/p", "1234"}, nullptr, StartKind::Preview, 1234, false, ""},
+    {"PreviewColon", {"/p:1234"}, nullptr, StartKind::Preview, 1234, false, ""},
+    {"PreviewUpperDash", {"-P", "77"}, nullptr, StartKind::Preview, 77, false, ""},
+    {"PreviewHex", {"/p", "0x1c00007"}, nullptr, StartKind::Preview, 0x1c00007, false, ""},
+    {"SettingsAlone", {"/c"}, nullptr, StartKind::Settings, 0, false, ""},
+    {"SettingsColon", {"/C:4321"}, nullptr, StartKind::Settings, 4321, false, ""},
+    {"SettingsSeparate", {"-c", "4321"}, nullptr, StartKind::Settings, 4321, false, ""},
+    {"PasswordChange", {"/a"}, nullptr, StartKind::PasswordChange, 0, false, ""},
+    {"PasswordChangeWithWindow", {"/A", "99"}, nullptr, StartKind::PasswordChange, 0, false, ""},
+    {"RootAlone", {"--root"}, nullptr, StartKind::Preview, 0, true, ""},
+    {"RootSingleDash", {"-root"}, nullptr, StartKind::Preview, 0, true, ""},
+    {"RootWithDaemonWindowHex", {"--root"}, "0x2a00003", StartKind::Preview, 0x2a00003, false, ""},
+    {"RootWithDaemonWindowDecimal", {"-root"}, "44040195", StartKind::Preview, 44040195, false, ""},
+    {"DaemonWindowAlone", {}, "0x400001", StartKind::Preview, 0x400001, false, ""},
+    {"WindowId", {"--window-id", "0x600005"}, nullptr, StartKind::Preview, 0x600005, false, ""},
+    {"WindowIdSingleDash", {"-window-id", "123"}, nullptr, StartKind::Preview, 123, false, ""},
+    {"WindowIdBeatsDaemonWindow", {"--window-id", "5"}, "0x400001", StartKind::Preview, 5, false, ""},
+
+    {"PreviewMissingWindow", {"/p"}, nullptr, StartKind::Invalid, 0, false, "/p needs the number"},
+    {"PreviewEmptyAfterColon", {"/p:"}, nullptr, StartKind::Invalid, 0, false, "\"\" is not a window number"},
+    {"PreviewNotANumber", {"/p", "abc"}, nullptr, StartKind::Invalid, 0, false, "\"abc\" is not a window"},
+    {"PreviewNegative", {"/p", "-5"}, nullptr, StartKind::Invalid, 0, false, "\"-5\" is not a window"},
+    {"PreviewTrailingText", {"/p", "12x"}, nullptr, StartKind::Invalid, 0, false, "\"12x\" is not"},
+    {"PreviewZero", {"/p", "0"}, nullptr, StartKind::Invalid, 0, false, "\"0\" is not a window"},
+    {"PreviewHexWithoutDigits", {"/p", "0x"}, nullptr, StartKind::Invalid, 0, false, "\"0x\" is not"},
+    {"PreviewOverflow",
+     {"/p", "99999999999999999999999"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "is not a window"},
+    {"SettingsNotANumber", {"/c:owner"}, nullptr, StartKind::Invalid, 0, false, "\"owner\" is not a window"},
+    {"SaverWithValue", {"/s:5"}, nullptr, StartKind::Invalid, 0, false, "/s takes no window"},
+    {"SaverWithExtra", {"/s", "now"}, nullptr, StartKind::Invalid, 0, false, "unexpected argument \"now\""},
+    {"PreviewWithExtra",
+     {"/p", "5", "6"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "unexpected argument \"6\""},
+    {"UnknownSwitch", {"/x"}, nullptr, StartKind::Invalid, 0, false, "unknown argument \"/x\""},
+    {"LongSwitch", {"/save"}, nullptr, StartKind::Invalid, 0, false, "unknown argument \"/save\""},
+    {"UnknownDoubleDash", {"--help"}, nullptr, StartKind::Invalid, 0, false, "unknown argument \"--help\""},
+    {"LoneDash", {"-"}, nullptr, StartKind::Invalid, 0, false, "unknown argument \"-\""},
+    {"RootWithExtra", {"--root", "-s"}, nullptr, StartKind::Invalid, 0, false, "unexpected argument \"-s\""},
+    {"WindowIdMissing",
+     {"--window-id"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "--window-id needs the number"},
+    {"WindowIdNotANumber", {"-window-id", "root"}, nullptr, StartKind::Invalid, 0, false, "\"root\" is not"},
+    {"DaemonWindowMalformed", {"--root"}, "0xZZ", StartKind::Invalid, 0, false, "XSCREENSAVER_WINDOW"},
+    {"DaemonWindowEmpty", {}, "", StartKind::Invalid, 0, false, "XSCREENSAVER_WINDOW"},
+};
+
+void PrintTo(const StartCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class StartModeForms : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartModeForms, ReadIntoTheirStartMode) {
+    const StartCase& testCase = GetParam();
+    const StartMode mode = parseStartMode(testCase.arguments, testCase.saverWindow);
+    EXPECT_EQ(mode.kind, testCase.kind);
+    EXPECT_EQ(mode.window, testCase.window);
+    EXPECT_EQ(mode.rootWindow, testCase.rootWindow);
+    if (testCase.kind == StartKind::Invalid) {
+        EXPECT_NE(mode.error.find(testCase.errorPart), std::string::npos) << mode.error;
+    } else {
+        EXPECT_EQ(mode.error, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, StartModeForms, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+TEST(CommandLine, SplitsAtBlanksAsWindowsHostsWriteIt) {
+    EXPECT_EQ(splitCommandLine(nullptr), std::vector<std::string>{});
+    EXPECT_EQ(splitCommandLine(""), std::vector<std::string>{});
+    EXPECT_EQ(splitCommandLine("  \t "), std::vector<std::string>{});
+    EXPECT_EQ(splitCommandLine("/p 1234"), (std::vector<std::string>{"/p", "1234"}));
+    EXPECT_EQ(splitCommandLine(" /c:99\t"), (std::vector<std::string>{"/c:99"}));
+    EXPECT_EQ(splitCommandLine("/S"), (std::vector<std::string>{"/S"}));
+}
+
+}  // namespace
