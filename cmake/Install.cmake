@@ -1,5 +1,6 @@
-# Installs Prismhollow as a desktop program: the executable, its menu entry, its icon in every
-# hicolor size and its manual page. Included from the top-level CMakeLists.txt.
+# Installs Prismhollow as a desktop program and screen saver: the executable, its menu entry, its
+# icon in every hicolor size, its manual page, and for the X11 screen-saver daemon its description
+# and its place among the daemon's hacks. Included from the top-level CMakeLists.txt.
 
 include(GNUInstallDirs)
 
@@ -7,6 +8,10 @@ set(PRISM_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/../resources)
 set(PRISM_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 install(TARGETS prismhollow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  # The same program under the name Windows gives screen savers.
+  install(FILES $<TARGET_FILE_DIR:prismhollow>/prismhollow.scr DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The menu entry, icon theme and manual page are for freedesktop systems; on Windows the icon
 # is inside the executable.
@@ -22,3 +27,15 @@ foreach(size IN LISTS PRISM_ICON_SIZES)
 endforeach()
 
 install(FILES ${PRISM_RESOURCES}/prismhollow.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The X11 screen-saver daemon lists the hacks it finds described in its config folder and runs
+# them from its hack folder, where a relative link leads to the one installed program.
+install(FILES ${PRISM_RESOURCES}/prismhollow.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+file(RELATIVE_PATH PRISM_HACK_TARGET /prefix/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver
+     /prefix/${CMAKE_INSTALL_BINDIR}/prismhollow)
+install(CODE "
+  set(hack_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver\")
+  file(MAKE_DIRECTORY \"\${hack_dir}\")
+  message(STATUS \"Installing: \${hack_dir}/prismhollow\")
+  file(CREATE_LINK ${PRISM_HACK_TARGET} \"\${hack_dir}/prismhollow\" SYMBOLIC)
+")

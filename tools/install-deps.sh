@@ -14,6 +14,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils suckless-tools imagemagick libx11-dev libxfixes-dev
   xrestop  # the X server's per-client resource counts, for the window-rebuild test
   valgrind clang libclang-rt-14-dev pngcheck python3 desktop-file-utils man-db
+  xscreensaver  # the real X11 screen-saver daemon the program runs under in one test
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
 )
@@ -22,7 +23,7 @@ test_packages=(
 windows_packages=(
   cmake make dpkg-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-  wine wine64 xvfb xauth xdotool x11-utils pngcheck python3
+  wine wine64 xvfb xauth xdotool x11-utils pngcheck python3 imagemagick
 )
 
 mode=${1:-run}

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a staging directory as a distribution package would, then checks that
-# it holds exactly the program, its desktop entry, its icons and its manual page, and that each
-# of them works: the program starts, the entry validates, the page renders. Needs no display.
+# it holds exactly the program, its desktop entry, its icons, its manual page and what the X11
+# screen-saver daemon looks for, and that each of them works: the program starts, the entry
+# validates, the page renders, the daemon's description names the hack its link leads to. Needs
+# no display.
 set -euo pipefail
 
 PROGRAM=$(realpath "${1:?usage: $0 PATH_TO_PRISMHOLLOW}")
@@ -40,6 +42,8 @@ ICON_SIZES="16 22 24 32 48 64 128 256"
         echo "usr/share/icons/hicolor/${size}x${size}/apps/prismhollow.png"
     done
     echo usr/share/man/man6/prismhollow.6
+    echo usr/share/xscreensaver/config/prismhollow.xml
+    echo usr/libexec/xscreensaver/prismhollow
 } | sort >"$WORK_DIR/expected"
 (cd "$STAGE" && find . ! -type d | sed 's#^\./##' | sort) >"$WORK_DIR/actual"
 diff -u "$WORK_DIR/expected" "$WORK_DIR/actual" >"$WORK_DIR/files.diff" ||
@@ -52,6 +56,27 @@ installed=$STAGE/usr/bin/prismhollow
 [ "$(head -c 4 "$installed" | od -An -c | tr -d ' ')" = 177ELF ] || fail "the installed program is not an ELF file"
 ldd "$installed" >"$WORK_DIR/ldd.out" 2>&1 || fail "ldd cannot read the program: $(cat "$WORK_DIR/ldd.out")"
 ! grep -q "not found" "$WORK_DIR/ldd.out" || fail "libraries are missing: $(grep "not found" "$WORK_DIR/ldd.out")"
+
+# The daemon's hack is a relative link to the installed program, so the staged tree can move.
+hack=$STAGE/usr/libexec/xscreensaver/prismhollow
+[ -L "$hack" ] || fail "the daemon's hack is not a link"
+case "$(readlink "$hack")" in /*) fail "the hack links to an absolute path: $(readlink "$hack")" ;; esac
+[ "$(realpath "$hack")" = "$(realpath "$installed")" ] || fail "the hack leads to $(realpath "$hack")"
+
+# The description the daemon lists it by: its name (the hack's file name), a label, the command
+# that draws on the daemon's window, a description, and no options.
+python3 - "$STAGE/usr/share/xscreensaver/config/prismhollow.xml" <<'EOF_XML' || fail "the daemon's description is wrong"
+import sys
+import xml.etree.ElementTree as tree
+
+saver = tree.parse(sys.argv[1]).getroot()
+assert saver.tag == "screensaver", saver.tag
+assert saver.get("name") == "prismhollow", saver.get("name")
+assert saver.get("_label") == "Prismhollow", saver.get("_label")
+assert [child.tag for child in saver] == ["command", "_description"], [child.tag for child in saver]
+assert saver.find("command").get("arg") == "--root", saver.find("command").attrib
+assert len(saver.find("_description").text.split()) > 20, "the description is too short"
+EOF_XML
 
 # Each icon is the committed artwork, a PNG of the size its directory names.
 for size in $ICON_SIZES; do
@@ -87,7 +112,7 @@ for text in "PRISMHOLLOW(6)" "prismhollow - full-screen animated kaleidoscope" \
     KEYS Escape F1 "Left arrow, Right arrow" "1 to 8" "Up arrow, S" "Down arrow" \
     snap_%03d_x_%03d_%d.png "current directory" "never overwritten" \
     "Error Creating OpenGL Window" "RegisterClassEx Failed!" "Error Registering Window Class!" \
-    "EXIT STATUS"; do
+    "EXIT STATUS" "SCREEN SAVER" /s /p /c /a --root --window-id XSCREENSAVER_WINDOW prismhollow.scr; do
     grep -qF -- "$text" "$WORK_DIR/man.txt" || fail "the rendered page lacks '$text'"
 done
 

@@ -6,11 +6,7 @@
 # user nobody with a home of its own, on an X server that lets every local user in.
 source "$(dirname "$0")/lib.sh"
 
-if ! command -v xscreensaver >/dev/null 2>&1; then
-    [ "${CI:-}" != true ] || fail "xscreensaver is missing (tools/install-deps.sh test installs it)"
-    echo "saver daemon: skipped: xscreensaver is not installed (tools/install-deps.sh test installs it)"
-    exit 0
-fi
+command -v xscreensaver >/dev/null 2>&1 || skip "xscreensaver is not installed (tools/install-deps.sh test installs it)"
 
 USER_NAME=nobody
 [ "$(id -u)" -eq 0 ] || USER_NAME=$(id -un)  # not root: the daemon runs as this user already

@@ -1,66 +1,24 @@
 #!/usr/bin/env bash
 # The Windows program under Wine on its own Xvfb: full screen over the whole screen, P writes a
-# snapshot whose chunks are right, F1 and F1 again rebuild the window, Escape ends it with 0.
+# snapshot whose chunks are right, F1 and F1 again rebuild the window, Escape ends it with 0; the
+# first thing on the screen is never the white of a window waiting for its first frame.
 # Skipped where the Windows cross toolchain or program is missing, never in CI. Registered with the
 # normal build only: the Windows program does not depend on the Linux build, so the sanitizer
 # build's run would only repeat it.
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
-WINDOWS_PROGRAM=${PRISM_WINDOWS_PROGRAM:-$SOURCE_DIR/build-windows/prismhollow.exe}
+source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
 
-source "$SOURCE_DIR/tests/e2e/lib.sh"
+start_wine 1280x720
 
-command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 ||
-    skip "the Windows toolchain is not installed ('make windows' installs it and builds the program)"
-for tool in wine wineboot wineserver Xvfb xdotool xwininfo pngcheck python3 timeout; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh windows installs it)"
-done
-[ -f "$WINDOWS_PROGRAM" ] || skip "$WINDOWS_PROGRAM is not built ('make windows' builds it)"
-
-# A throwaway Wine prefix and home, so nothing lands in the user's own; no Mono or Gecko
-# installers (they would ask through a dialog), no desktop menu entries, no debug output.
-export WINEPREFIX=$WORK_DIR/wineprefix
-export HOME=$WORK_DIR/home
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-mkdir -p "$HOME"
-
-cleanup_wine() {
-    # Ends every process of the throwaway prefix (the program included) before the rest goes.
-    timeout -k 5 20 wineserver -k >/dev/null 2>&1 || true
-    cleanup
+# not_white WHEN: the first thing a person sees of a new window is black or the picture, never the
+# bright blank of a window waiting for its first frame.
+not_white() {
+    import -window root "$WORK_DIR/first.png" 2>/dev/null || fail "no screenshot when $1"
+    local bright
+    bright=$(convert "$WORK_DIR/first.png" -colorspace Gray -threshold 90% -format '%[fx:mean]' info:)
+    python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) < 0.5 else 1)" "$bright" ||
+        fail "the screen was mostly white ($bright) when $1"
 }
-trap cleanup_wine EXIT
-
-# waits SECONDS CONDITION...: true once the condition holds, false when the time runs out.
-waits() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
-
-one_window() {
-    local ids
-    ids=$(timeout 10 xdotool search --onlyvisible --name '^Prismhollow$' 2>/dev/null || true)
-    [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && echo "$ids" >"$WORK_DIR/window"
-}
-
-# press_key WINDOW KEY: a real key press with the window focused, neither step waiting forever.
-press_key() {
-    timeout 10 xdotool windowfocus --sync "$1" || fail "the window $1 did not take the focus"
-    timeout 10 xdotool key --delay 120 "$2" || fail "xdotool could not press $2"
-}
-
-start_xvfb 1280x720
-
-timeout -k 10 300 wineboot -i >"$WORK_DIR/wineboot.log" 2>&1 ||
-    fail "the Wine prefix could not be made: $(tail -5 "$WORK_DIR/wineboot.log")"
-# A crash must end the program at once, not wait behind Wine's crash dialog.
-timeout -k 10 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-    >"$WORK_DIR/reg.log" 2>&1 || fail "the crash dialog could not be turned off: $(cat "$WORK_DIR/reg.log")"
 
 started=$SECONDS
 (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$WINDOWS_PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
@@ -68,6 +26,7 @@ PROGRAM_PID=$!
 waits 120 one_window || fail "no single Prismhollow window appeared: $(cat "$WORK_DIR/stderr")"
 window=$(cat "$WORK_DIR/window")
 echo "window after $((SECONDS - started)) s"
+not_white "the window appeared"
 sleep 1
 [ "$(geometry "$window")" = "0 0 1280 720" ] || fail "full screen geometry: $(geometry "$window")"
 
@@ -122,21 +81,17 @@ EOF
 # F1: a new window whose client area is (width - 8) x (height - 64) with its frame at the top-left.
 press_key "$window" F1
 windowed=$(wait_for_window_change "$window")
+not_white "F1 made the window"
 read -r x y w h < <(geometry "$windowed")
 [ "$w $h" = "1272 656" ] && [ "$x" -ge 0 ] && [ "$x" -le 8 ] && [ "$y" -ge 0 ] && [ "$y" -le 64 ] ||
     fail "windowed geometry: $x $y $w $h"
 
 press_key "$windowed" F1
 full=$(wait_for_window_change "$windowed")
+not_white "F1 made the full-screen window again"
 [ "$(geometry "$full")" = "0 0 1280 720" ] || fail "full screen again: $(geometry "$full")"
 
 press_key "$full" Escape
-# Waited for here, in this shell: a command substitution's subshell cannot collect the status of
-# a child that ends while it waits.
-program_ended() { ! kill -0 "$PROGRAM_PID" 2>/dev/null; }
-waits 30 program_ended || fail "Escape did not end the program"
-status=0
-wait "$PROGRAM_PID" || status=$?
-PROGRAM_PID=""
-[ "$status" -eq 0 ] || fail "Escape ended the program with status $status: $(cat "$WORK_DIR/stderr")"
+wine_exit_status Escape
+[ "$EXIT_STATUS" -eq 0 ] || fail "Escape ended the program with status $EXIT_STATUS: $(cat "$WORK_DIR/stderr")"
 echo "windows smoke: ok in $((SECONDS - started)) s after the Wine prefix"
