@@ -19,10 +19,13 @@ as_user() {
     fi
 }
 
-# The daemon's user reads the program from the build tree and writes only in its own home.
+# The daemon's user runs a copy of the program from its own home (the build tree may be closed
+# to it) and writes nowhere else.
 USER_HOME=$(mktemp -d)
 chmod 755 "$USER_HOME"
-[ "$(id -u)" -ne 0 ] || chown "$USER_NAME" "$USER_HOME"
+cp "$PROGRAM" "$USER_HOME/prismhollow"
+HACK=$USER_HOME/prismhollow
+[ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$USER_HOME"
 DAEMON_PID=""
 cleanup_daemon() {
     if [ -n "$DAEMON_PID" ]; then
@@ -44,7 +47,7 @@ unfade: False
 splash: False
 dpmsEnabled: False
 timeout: 0:30:00
-programs: GL: $PROGRAM --root \n
+programs: GL: $HACK --root \n
 EOF_SETTINGS
 
 start_xvfb 640x480 -ac
@@ -57,7 +60,7 @@ for _ in $(seq 1 100); do
     sleep 0.2
 done
 
-program_running() { pgrep -u "$USER_NAME" -f "^$PROGRAM --root" >/dev/null; }
+program_running() { pgrep -u "$USER_NAME" -f "^$HACK --root" >/dev/null; }
 
 as_user xscreensaver-command -activate >/dev/null || fail "the daemon would not blank the screen"
 for _ in $(seq 1 100); do
