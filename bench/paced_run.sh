@@ -23,6 +23,8 @@ cleanup() {
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
+# shellcheck source=bench/xvfb.sh
+source "$(dirname "$(realpath "$0")")/xvfb.sh"
 
 # The scene is found through the shell's sceneHolder; its fields by the offsets this build uses.
 SCENE_HOLDER=$(nm "$PROGRAM" | awk '$3 == "sceneHolder" { print $1 }')
@@ -32,16 +34,7 @@ if [ -z "$SCENE_HOLDER" ]; then
 fi
 LAYOUT=$("$BENCH" --layout)
 
-fifo="$WORK_DIR/displayfd"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "${SCREEN}x24" -nolisten tcp 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
-XVFB_PID=$!
-read -r -t 20 number <"$fifo" || {
-    echo "paced run: Xvfb did not start: $(cat "$WORK_DIR/xvfb.log")" >&2
-    exit 1
-}
-export DISPLAY=":$number"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_private_xvfb "paced run"
 
 python3 "$HERE/paced_monitor.py" --program "$PROGRAM" --workdir "$WORK_DIR" --scene-holder "$SCENE_HOLDER" \
     --layout "$LAYOUT" --xvfb-pid "$XVFB_PID" --seconds "$RUN_SECONDS" --keys "$KEYS"

@@ -26,21 +26,14 @@ cleanup() {
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
+# shellcheck source=bench/xvfb.sh
+source "$(dirname "$(realpath "$0")")/xvfb.sh"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 resident_mb() { awk '/^VmRSS/ { printf "%.0f", $2 / 1024 }' "/proc/$PROGRAM_PID/status" 2>/dev/null || echo 0; }
 window() { xdotool search --onlyvisible --name '^Prismhollow$' 2>/dev/null || true; }
 
-fifo="$WORK_DIR/displayfd"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "${SCREEN}x24" -nolisten tcp 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
-XVFB_PID=$!
-read -r -t 20 number <"$fifo" || {
-    echo "snapshot hold: Xvfb did not start: $(cat "$WORK_DIR/xvfb.log")" >&2
-    exit 1
-}
-export DISPLAY=":$number"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_private_xvfb "snapshot hold"
 
 # start_program: the program in the shots directory; sets PROGRAM_PID and id, its window.
 start_program() {
