@@ -125,8 +125,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         return 0;
     case StartKind::Settings: {
         HWND owner = windowOf(start.window);
-        MessageBoxA(IsWindow(owner) != FALSE ? owner : nullptr, "Prismhollow has no settings.", kWindowCaption,
-                    MB_OK | MB_ICONINFORMATION);
+        MessageBoxA(IsWindow(owner) != FALSE ? owner : nullptr, "Prismhollow has no settings.",
+                    kWindowCaption, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     case StartKind::Preview: {

@@ -13,8 +13,9 @@ static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARA
         if (child != NULL) {
             RECT place;
             GetWindowRect(child, &place);
-            printf("child %ld %ld %ld %ld %d\n", (long)place.left, (long)place.top, (long)(place.right - place.left),
-                   (long)(place.bottom - place.top), IsWindowVisible(child) ? 1 : 0);
+            printf("child %ld %ld %ld %ld %d\n", (long)place.left, (long)place.top,
+                   (long)(place.right - place.left), (long)(place.bottom - place.top),
+                   IsWindowVisible(child) ? 1 : 0);
             fflush(stdout);
             KillTimer(window, wParam);
         }

@@ -110,10 +110,9 @@ TEST_F(Shell, WindowedClientAreaLeavesRoomForTheDesktopsFrameAndBars) {
     EXPECT_EQ(cursorDisplayCount(), 0) << "a window never hides the cursor";
 }
 
-const char* const kPlatformCallNames[] = {"RegisterClass",     "CreateWindow",   "GetDC",
-                                          "ChoosePixelFormat", "SetPixelFormat", "CreateContext",
-                                          "MakeCurrent",       "PostMessage",    "DeleteContext",
-                                          "DestroyWindow",     "ShowWindow"};
+const char* const kPlatformCallNames[] = {
+    "RegisterClass", "CreateWindow", "GetDC",         "ChoosePixelFormat", "SetPixelFormat", "CreateContext",
+    "MakeCurrent",   "PostMessage",  "DeleteContext", "DestroyWindow",     "ShowWindow"};
 
 std::string platformCallName(const testing::TestParamInfo<PlatformCall>& info) {
     return kPlatformCallNames[static_cast<int>(info.param)];

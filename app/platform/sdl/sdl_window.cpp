@@ -302,7 +302,8 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
         SDL_SetWindowPosition(found->sdlWindow.get(), x, y);
         SDL_SetWindowSize(found->sdlWindow.get(), std::max(width, 1), std::max(height, 1));
     }
-    sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(found->clientWidth, found->clientHeight));
+    sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
+                              MAKELPARAM(found->clientWidth, found->clientHeight));
     return TRUE;
 }
 
