@@ -15,16 +15,14 @@ HERE=$(dirname "$(realpath "$0")")
 WORK_DIR=$(mktemp -d)
 XVFB_PID=""
 
+# shellcheck source=bench/xvfb.sh
+source "$(dirname "$(realpath "$0")")/xvfb.sh"
+
 cleanup() {
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_private_xvfb
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
-# shellcheck source=bench/xvfb.sh
-source "$(dirname "$(realpath "$0")")/xvfb.sh"
 
 # The scene is found through the shell's sceneHolder; its fields by the offsets this build uses.
 SCENE_HOLDER=$(nm "$PROGRAM" | awk '$3 == "sceneHolder" { print $1 }')

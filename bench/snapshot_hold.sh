@@ -14,20 +14,18 @@ WORK_DIR=$(mktemp -d)
 XVFB_PID=""
 PROGRAM_PID=""
 
+# shellcheck source=bench/xvfb.sh
+source "$(dirname "$(realpath "$0")")/xvfb.sh"
+
 cleanup() {
     xdotool keyup p 2>/dev/null || true
     if [ -n "$PROGRAM_PID" ]; then
         kill "$PROGRAM_PID" 2>/dev/null || true
     fi
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_private_xvfb
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
-# shellcheck source=bench/xvfb.sh
-source "$(dirname "$(realpath "$0")")/xvfb.sh"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 resident_mb() { awk '/^VmRSS/ { printf "%.0f", $2 / 1024 }' "/proc/$PROGRAM_PID/status" 2>/dev/null || echo 0; }

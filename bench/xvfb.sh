@@ -1,6 +1,7 @@
 # Sourced by the benchmark's scripts: a private Xvfb screen for one measured run.
 # start_private_xvfb LABEL: starts Xvfb at $SCREEN (WIDTHxHEIGHT) with its files in $WORK_DIR, sets
-# XVFB_PID for the caller's cleanup and exports DISPLAY; exits with a message when it cannot start.
+# XVFB_PID and exports DISPLAY; exits with a message when it cannot start. stop_private_xvfb ends it
+# (safe to call when it never started).
 start_private_xvfb() {
     local label=$1 fifo="$WORK_DIR/displayfd" number
     mkfifo "$fifo"
@@ -12,4 +13,11 @@ start_private_xvfb() {
     }
     export DISPLAY=":$number"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+stop_private_xvfb() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
 }
