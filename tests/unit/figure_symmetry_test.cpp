@@ -87,6 +87,8 @@ class FigureSymmetry : public SceneTest {};
 
 TEST_F(FigureSymmetry, TwelveWedgesRepeatEverySixtyDegreesAndMirrorAcrossTheWedgeSides) {
     Kaleidoscope scene(kSize, kSize);
+    // At scene time 0 a few of the calendar's fields are too dark and sparse to compare.
+    useFixedField(scene);
     scene.mirrored = true;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();

@@ -82,6 +82,9 @@ TEST_F(FrameRender, EveryFrameLeavesTheStateTheNextOneStartsFrom) {
 
 TEST_F(FrameRender, FrameAdvancesTheClockAndMovesTheDiscs) {
     Kaleidoscope scene(kWindowSize, kWindowSize);
+    // A calendar seed whose field starts a change of wedge in these frames would move the disc
+    // with the wedge's edge.
+    useFixedField(scene);
     ASSERT_NE(scene.discField->discs, nullptr);
     setClockMs(40);
     scene.renderFrame();

@@ -8,11 +8,25 @@
 #include <memory>
 
 #include "app/platform/platform_testing.h"
+#include "common/random.h"
+#include "discs/disc_field.h"
+#include "scene/kaleidoscope.h"
 #include "support/headless_gl.h"
 
 // Puts the counter at `ms` milliseconds after count 0, where the tests start the clock.
 inline void setClockMs(std::int64_t ms) {
     setManualPerformanceCounter(ms);
+}
+
+// The scene seeds itself from the calendar, so its wedge and field differ from second to second.
+// This gives it a fixed wedge and swaps in a field made from a fixed seed, in the scene's own
+// steps, so that the frames a test draws afterwards are the same in every run.
+inline void useFixedField(Kaleidoscope& scene, std::int32_t wedgeIndex = 0, unsigned int seed = 1) {
+    scene.selectWedge(wedgeIndex, false);
+    delete scene.discField;
+    seedRandom(seed);
+    scene.discField = new DiscField(&scene);
+    scene.discField->init();
 }
 
 class SceneTest : public testing::Test {
