@@ -40,8 +40,11 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
     RECT area{};
     if (host != nullptr) {
         GetClientRect(host, &area);
-    } else {
-        GetWindowRect(GetDesktopWindow(), &area);
+    } else if (GetWindowRect(GetDesktopWindow(), &area) == FALSE) {
+        // No screen to measure is no screen to draw on; a window made without its size would be
+        // a speck that nobody sees.
+        showError("Error Creating OpenGL Window");
+        return kWindowCreationFailedStatus;
     }
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
     glWindow.startKind = startKind;

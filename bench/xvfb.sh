@@ -5,7 +5,8 @@
 start_private_xvfb() {
     local label=$1 fifo="$WORK_DIR/displayfd" number
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN}x24" -nolisten tcp 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
+    # -noreset: otherwise the server resets, refusing connections, whenever its last client leaves.
+    Xvfb -displayfd 3 -screen 0 "${SCREEN}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
     XVFB_PID=$!
     read -r -t 20 number <"$fifo" || {
         echo "$label: Xvfb did not start: $(cat "$WORK_DIR/xvfb.log")" >&2

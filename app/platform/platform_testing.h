@@ -9,6 +9,7 @@
 #include <vector>
 
 enum class PlatformCall {
+    GetWindowRect,
     RegisterClass,
     CreateWindow,
     GetDC,

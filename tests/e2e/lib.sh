@@ -60,7 +60,9 @@ start_xvfb() {
     local fifo="$WORK_DIR/displayfd"
     rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
+    # -noreset: by default the server resets when its last client leaves, and refuses connections
+    # while it does; a program started just after another one ended would then find no display.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$fifo" 2>"$WORK_DIR/xvfb.log" &
     XVFB_PID=$!
     local number
     read -r -t 20 number <"$fifo" || fail "Xvfb did not start: $(cat "$WORK_DIR/xvfb.log")"

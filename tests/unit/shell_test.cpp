@@ -111,8 +111,8 @@ TEST_F(Shell, WindowedClientAreaLeavesRoomForTheDesktopsFrameAndBars) {
 }
 
 const char* const kPlatformCallNames[] = {
-    "RegisterClass", "CreateWindow", "GetDC",         "ChoosePixelFormat", "SetPixelFormat", "CreateContext",
-    "MakeCurrent",   "PostMessage",  "DeleteContext", "DestroyWindow",     "ShowWindow"};
+    "GetWindowRect", "RegisterClass", "CreateWindow", "GetDC",         "ChoosePixelFormat", "SetPixelFormat",
+    "CreateContext", "MakeCurrent",   "PostMessage",  "DeleteContext", "DestroyWindow",     "ShowWindow"};
 
 std::string platformCallName(const testing::TestParamInfo<PlatformCall>& info) {
     return kPlatformCallNames[static_cast<int>(info.param)];
@@ -278,6 +278,22 @@ TEST_F(EntryPoint, WindowCreationFailureShowsItsErrorUnregistersAndFails) {
     EXPECT_EQ(registeredClassCount(), 0);
     EXPECT_EQ(liveWindowCount(), 0);
     EXPECT_EQ(cursorDisplayCount(), 0);
+}
+
+// What the program meets when the display server refuses it (an X server resetting after its last
+// client left): no size for the screen. It stops there, before any window exists.
+TEST_F(EntryPoint, AScreenWithoutASizeFailsAsAWindowThatCannotBeMade) {
+    failNextPlatformCall(PlatformCall::GetWindowRect);
+    // Should the program carry on with a window of no size, this ends its run.
+    SDL_Event close = quitEvent();
+    const SDL_TimerID closer = SDL_AddTimer(3000, pushLater, &close);
+    char commandLine[] = "";
+    EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWNORMAL),
+              kWindowCreationFailedStatus);
+    EXPECT_EQ(capturedMessageBoxes(), (std::vector<std::string>{"Error Creating OpenGL Window"}));
+    EXPECT_EQ(registeredClassCount(), 0);
+    EXPECT_EQ(liveWindowCount(), 0);
+    SDL_RemoveTimer(closer);
 }
 
 TEST_F(EntryPoint, TogglesRebuildTheWindowAndQuitEndsTheRunCleanly) {

@@ -142,6 +142,9 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
         return FALSE;
     }
     *rect = RECT{0, 0, 0, 0};
+    if (sdlplatform::consumeFault(PlatformCall::GetWindowRect)) {
+        return FALSE;
+    }
     if (window == &sdlplatform::desktopWindow) {
         SDL_Rect bounds;
         if (!sdlplatform::ensureVideo() || SDL_GetDisplayBounds(0, &bounds) != 0) {
