@@ -56,7 +56,11 @@ as_user xscreensaver -no-splash >"$WORK_DIR/daemon.log" 2>&1 &
 DAEMON_PID=$!
 for _ in $(seq 1 100); do
     as_user xscreensaver-command -time >/dev/null 2>&1 && break
-    kill -0 "$DAEMON_PID" 2>/dev/null || fail "the daemon ended: $(cat "$WORK_DIR/daemon.log")"
+    if ! kill -0 "$DAEMON_PID" 2>/dev/null; then
+        daemon_status=0
+        wait "$DAEMON_PID" || daemon_status=$?
+        fail "the daemon ended with status $daemon_status: $(cat "$WORK_DIR/daemon.log")"
+    fi
     sleep 0.2
 done
 
