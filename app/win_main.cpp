@@ -13,6 +13,8 @@
 namespace {
 
 constexpr UINT kErrorBox = MB_OK | MB_ICONEXCLAMATION;
+// Said both when there is no screen to size the window by and when the window cannot be made.
+constexpr const char* kWindowCreationError = "Error Creating OpenGL Window";
 
 void showError(const char* text) {
     MessageBoxA(nullptr, text, "Error", kErrorBox);
@@ -43,7 +45,7 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
     } else if (GetWindowRect(GetDesktopWindow(), &area) == FALSE) {
         // No screen to measure is no screen to draw on; a window made without its size would be
         // a speck that nobody sees.
-        showError("Error Creating OpenGL Window");
+        showError(kWindowCreationError);
         return kWindowCreationFailedStatus;
     }
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
@@ -64,7 +66,7 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
     MSG msg{};
     while (running) {
         if (!openPassWindow(glWindow)) {
-            showError("Error Creating OpenGL Window");
+            showError(kWindowCreationError);
             running = false;
             status = kWindowCreationFailedStatus;
             break;
