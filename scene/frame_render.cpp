@@ -24,7 +24,8 @@ void Kaleidoscope::renderFrame() {
     mirrored = !mirrorsOff;
 
     glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing the frame draws tests or writes depth, so only the colours are cleared.
+    glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 

@@ -119,8 +119,12 @@ void Kaleidoscope::captureGlow(const MirrorWedge& wedge) {
     drawFigure(wedge, false);
     glBindTexture(GL_TEXTURE_2D, glowTexture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 0, 0, kGlowTextureSize, kGlowTextureSize, 0);
-    // The whole buffer, so the small copy never reaches the screen.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The small copy never reaches the screen. The frame's clear has wiped the rest of the buffer
+    // and only the corner was drawn on since, so the corner alone is wiped again.
+    glScissor(0, 0, kGlowTextureSize, kGlowTextureSize);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
 }
 
