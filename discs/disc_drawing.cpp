@@ -150,10 +150,6 @@ void drawPlacedDiscs(const PlacedDisc* discs, int count) {
 
 void DiscField::beginDraw(bool withLogo) {
     setDiscLayerState();
-    // A fragment the mask leaves wholly transparent blends to the very pixel it covers; leaving it
-    // out spares a software rasteriser the blending and the write.
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glEnable(GL_ALPHA_TEST);
     if (withLogo) {
         // Drawn before the turn, so the strip stands still while the figure rotates.
         drawLogoStrip(textureOf(masks, &MaskSet::logoMask), logoShade(scene->sceneTime));
@@ -176,7 +172,6 @@ int DiscField::placeDiscs(const double* plane0, const double* plane1, PlacedDisc
 
 void DiscField::endDraw() {
     glPopMatrix();
-    glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
 }
