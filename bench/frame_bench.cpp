@@ -10,8 +10,8 @@
 
 #include "alloc_counter.h"
 #include "common/gl.h"
-#include "support/reference_frame.h"
 #include "scene/glow.h"
+#include "support/reference_frame.h"
 
 namespace {
 
@@ -202,7 +202,8 @@ VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudge
             if (last) {
                 result.splitDifferences = differingPixels(splitPixels, programPixels);
             }
-            worstOf(comparePictures(programPixels, referencePixels, rig.width()), &result.referenceDifference);
+            worstOf(comparePictures(programPixels, referencePixels, rig.width()),
+                    &result.referenceDifference);
         }
         whole.push_back(program.wall);
         reference.push_back(emitted.wall);

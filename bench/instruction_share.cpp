@@ -15,8 +15,8 @@
 
 #include "child_process.h"
 #include "common/gl.h"
-#include "support/reference_frame.h"
 #include "scene/scene_state.h"
+#include "support/reference_frame.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>

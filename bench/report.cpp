@@ -64,8 +64,9 @@ void printWholeFrames(const BenchReport& report) {
         std::printf(format, sizeText(r.width, r.height).c_str(), std::to_string(r.wedgeCount).c_str(),
                     onOff(r.variant.glow), onOff(r.variant.mirrors), cell(r.frame).c_str(),
                     cell(r.reference).c_str(), cell(r.frameCpu).c_str(), cell(r.referenceCpu).c_str(),
-                    cell(r.ratio, 3).c_str(), cell(r.ratioCpu, 3).c_str(), r.splitDifferences == 0 ? "yes" : "NO",
-                    difference, report.allocationsCounted ? allocations : "n/a");
+                    cell(r.ratio, 3).c_str(), cell(r.ratioCpu, 3).c_str(),
+                    r.splitDifferences == 0 ? "yes" : "NO", difference,
+                    report.allocationsCounted ? allocations : "n/a");
     }
     int heldBack = 0;
     for (const VariantResult& r : report.variants) {
@@ -81,10 +82,11 @@ void printWholeFrames(const BenchReport& report) {
     for (const VariantResult& r : report.variants) {
         const PictureDifference& d = r.referenceDifference;
         if (d.largest > kPercentileDifferenceLimit) {
-            std::printf("  largest difference, %s %d wedges glow %s mirrors %s: %d at pixel %d,%d from the "
-                        "lower left\n",
-                        sizeText(r.width, r.height).c_str(), r.wedgeCount, onOff(r.variant.glow),
-                        onOff(r.variant.mirrors), d.largest, d.largestX, d.largestY);
+            std::printf(
+                "  largest difference, %s %d wedges glow %s mirrors %s: %d at pixel %d,%d from the "
+                "lower left\n",
+                sizeText(r.width, r.height).c_str(), r.wedgeCount, onOff(r.variant.glow),
+                onOff(r.variant.mirrors), d.largest, d.largestX, d.largestY);
         }
     }
 }
@@ -203,10 +205,11 @@ void printTargets(const BenchReport& report) {
         for (const VariantResult& r : report.variants) {
             if (r.width == 1920 && r.height == 1080 && r.wedgeCount == goal.wedges && r.variant.glow &&
                 r.variant.mirrors) {
-                std::printf("  1920x1080, %d wedges, glow and mirrors on, within %.0f ms: median %.2f (CPU %.2f), "
-                            "straightforward %.2f  %s\n",
-                            goal.wedges, goal.ms, r.frame.median, r.frameCpu.median, r.reference.median,
-                            r.frame.median <= goal.ms ? "met" : "MISSED");
+                std::printf(
+                    "  1920x1080, %d wedges, glow and mirrors on, within %.0f ms: median %.2f (CPU %.2f), "
+                    "straightforward %.2f  %s\n",
+                    goal.wedges, goal.ms, r.frame.median, r.frameCpu.median, r.reference.median,
+                    r.frame.median <= goal.ms ? "met" : "MISSED");
             }
         }
     }
@@ -217,8 +220,9 @@ void printTargets(const BenchReport& report) {
             worstMean = std::max(worstMean, r.referenceDifference.meanPerChannel);
             worstPercentile = std::max(worstPercentile, r.referenceDifference.percentile995);
         }
-        std::printf("  the straightforward picture: mean difference per channel at most %.1f, worst %.3f  %s\n",
-                    kMeanDifferenceLimit, worstMean, worstMean <= kMeanDifferenceLimit ? "met" : "MISSED");
+        std::printf(
+            "  the straightforward picture: mean difference per channel at most %.1f, worst %.3f  %s\n",
+            kMeanDifferenceLimit, worstMean, worstMean <= kMeanDifferenceLimit ? "met" : "MISSED");
         std::printf("  the straightforward picture: 99.5th percentile at most %d, worst %d  %s\n",
                     kPercentileDifferenceLimit, worstPercentile,
                     worstPercentile <= kPercentileDifferenceLimit ? "met" : "MISSED");

@@ -115,10 +115,9 @@ bool placeDisc(const DiscQuad& quad, const double* plane0, const double* plane1,
     for (int face = 0; face < quad.faces; ++face) {
         for (int corner = 0; corner < 4; ++corner) {
             const FaceCorner& vertex = kFaces[face][corner];
-            placed->vertices[count++] = {quad.texU[corner], quad.texV[corner],
-                                         quad.translate[0] + c * vertex.x - s * vertex.y,
-                                         quad.translate[1] + s * vertex.x + c * vertex.y,
-                                         quad.translate[2] + vertex.z};
+            placed->vertices[count++] = {
+                quad.texU[corner], quad.texV[corner], quad.translate[0] + c * vertex.x - s * vertex.y,
+                quad.translate[1] + s * vertex.x + c * vertex.y, quad.translate[2] + vertex.z};
         }
     }
     placed->vertexCount = count;

@@ -16,31 +16,27 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kSize = SceneTest::kWindowSize;
 // Wedge configurations 1 and 8: 10 and 24 wedges.
 constexpr int kTenWedges = 0;
 constexpr int kTwentyFourWedges = 7;
 
 using Case = std::tuple<int, bool, bool>;  // wedge configuration, glow, mirrors
 
-class FramePicture : public testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        useManualPerformanceCounter(1000, 0);
-        gl = std::make_unique<HeadlessGl>(kWidth, kHeight);
-        ASSERT_TRUE(gl->ready());
-    }
-    void TearDown() override { gl.reset(); }
+class FramePicture : public SceneTest, public testing::WithParamInterface<Case> {};
 
-    std::unique_ptr<HeadlessGl> gl;
-};
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    const int wedgeIndex = std::get<0>(info.param);
+    return std::string(wedgeIndex == kTenWedges ? "TenWedges" : "TwentyFourWedges") +
+           (std::get<1>(info.param) ? "GlowOn" : "GlowOff") +
+           (std::get<2>(info.param) ? "MirrorsOn" : "MirrorsOff");
+}
 
 }  // namespace
 
 TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinTheLimits) {
     const auto [wedgeIndex, glow, mirrors] = GetParam();
-    Kaleidoscope scene(kWidth, kHeight);
+    Kaleidoscope scene(kSize, kSize);
     ASSERT_TRUE(glowSupported);
     useFixedField(scene, wedgeIndex, 7);
     scene.glowOff = !glow;
@@ -64,25 +60,20 @@ TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinTheLimits) {
             lit += channel > 16 ? 1 : 0;
         }
         EXPECT_GT(lit, reference.size() / 50) << "the frame to compare shows almost nothing";
-        const PictureDifference difference = comparePictures(program, reference, kWidth);
+        const PictureDifference difference = comparePictures(program, reference, kSize);
         EXPECT_TRUE(withinLimits(difference))
             << "mean per channel " << difference.meanPerChannel << ", 99.5th percentile "
-            << difference.percentile995 << ", largest " << difference.largest << " at "
-            << difference.largestX << "," << difference.largestY;
+            << difference.percentile995 << ", largest " << difference.largest << " at " << difference.largestX
+            << "," << difference.largestY;
         if (HasFailure()) {
             const std::string name = "frame_picture_" + std::to_string(wedgeIndex) + "_" +
-                                     std::to_string(glow) + std::to_string(mirrors) + "_" + std::to_string(ms);
-            writeRgbPng(name + "_program.png", program, kWidth, kHeight);
-            writeRgbPng(name + "_reference.png", reference, kWidth, kHeight);
+                                     std::to_string(glow) + std::to_string(mirrors) + "_" +
+                                     std::to_string(ms);
+            writeRgbPng(name + "_program.png", program, kSize, kSize);
+            writeRgbPng(name + "_reference.png", reference, kSize, kSize);
             return;
         }
     }
-}
-
-std::string caseName(const testing::TestParamInfo<Case>& info) {
-    const int wedgeIndex = std::get<0>(info.param);
-    return std::string(wedgeIndex == kTenWedges ? "TenWedges" : "TwentyFourWedges") +
-           (std::get<1>(info.param) ? "GlowOn" : "GlowOff") + (std::get<2>(info.param) ? "MirrorsOn" : "MirrorsOff");
 }
 
 INSTANTIATE_TEST_SUITE_P(WedgesGlowAndMirrors, FramePicture,
