@@ -4,7 +4,7 @@
 bool running = false;
 int fullScreenMode = 1;
 HINSTANCE moduleInstance = nullptr;
-Kaleidoscope** sceneHolder = nullptr;
+std::unique_ptr<Kaleidoscope>* sceneHolder = nullptr;
 
 void resetAppState() {
     running = false;

@@ -1,9 +1,11 @@
 // The entry's run in steps: the window record, and a pass's window and scene made and ended.
 #include "app/window_pass.h"
 
+#include <memory>
+
 #include "app/app_state.h"
+#include "app/frame_step.h"
 #include "scene/kaleidoscope.h"
-#include "snapshot/png_snapshot.h"
 
 void setUpWindowRecord(GlWindow& glWindow, AppInfo& appInfo, std::int32_t desktopWidth,
                        std::int32_t desktopHeight) {
@@ -24,15 +26,13 @@ bool openPassWindow(GlWindow& glWindow) {
 
 void openPassScene(GlWindow& glWindow) {
     const ClientSize client = clientSize(glWindow);
-    glWindow.scene = new Kaleidoscope(client.width, client.height);
+    glWindow.scene = std::make_unique<Kaleidoscope>(client.width, client.height);
 }
 
 void closePass(GlWindow& glWindow) {
     if (glWindow.scene != nullptr) {
-        // P just before a quit or mode switch still gets its frame.
-        takeLastSnapshots(*glWindow.scene);
+        drawLastFrame(*glWindow.scene);
     }
-    delete glWindow.scene;
-    glWindow.scene = nullptr;
+    glWindow.scene.reset();
     glWindow.destroy();
 }

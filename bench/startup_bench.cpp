@@ -13,6 +13,7 @@
 
 #include "alloc_counter.h"
 #include "app/app_state.h"
+#include "app/frame_step.h"
 #include "app/gl_window.h"
 #include "app/win_main.h"
 #include "app/window_pass.h"
@@ -35,7 +36,7 @@ double msBetween(long long start, long long end) {
 }
 
 void showFirstFrame(GlWindow& glWindow) {
-    glWindow.scene->renderFrame();
+    drawFrame(*glWindow.scene);
     SwapBuffers(glWindow.deviceContext);
     glFinish();
 }
@@ -51,7 +52,7 @@ void countLoopAllocations(GlWindow& glWindow, int frames) {
         while (PeekMessageA(&msg, glWindow.window, 0, 0, PM_REMOVE) != FALSE) {
             DispatchMessageA(&msg);
         }
-        glWindow.scene->renderFrame();
+        drawFrame(*glWindow.scene);
         SwapBuffers(glWindow.deviceContext);
     }
     glFinish();
