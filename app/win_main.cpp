@@ -10,7 +10,6 @@
 #include "app/window_pass.h"
 #include "app/window_role.h"
 #include "scene/kaleidoscope.h"
-#include "snapshot/png_snapshot.h"
 
 namespace {
 
@@ -68,13 +67,11 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
         glWindow.fullScreen = 0;
     }
 
-    if (!registerWindowClass(appInfo)) {
+    if (!beginPasses(glWindow, appInfo)) {
         showError("Error Registering Window Class!");
         return -1;
     }
 
-    running = true;
-    fullScreenMode = glWindow.fullScreen;
     int status = 0;
     while (running) {
         if (!openPassWindow(glWindow)) {
@@ -88,10 +85,7 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
         closePass(glWindow);
     }
 
-    UnregisterClassA(appInfo.className, appInfo.instance);
-    sceneHolder = nullptr;
-    // The window is gone at once; the snapshots asked for are written before the process ends.
-    finishSnapshots();
+    endPasses(appInfo);
     return status;
 }
 

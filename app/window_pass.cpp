@@ -5,7 +5,9 @@
 
 #include "app/app_state.h"
 #include "app/frame_step.h"
+#include "app/win_main.h"
 #include "scene/kaleidoscope.h"
+#include "snapshot/png_snapshot.h"
 
 void setUpWindowRecord(GlWindow& glWindow, AppInfo& appInfo, std::int32_t desktopWidth,
                        std::int32_t desktopHeight) {
@@ -17,6 +19,22 @@ void setUpWindowRecord(GlWindow& glWindow, AppInfo& appInfo, std::int32_t deskto
     glWindow.height = desktopHeight;
     glWindow.colorBits = 32;
     glWindow.fullScreen = 1;
+}
+
+bool beginPasses(const GlWindow& glWindow, const AppInfo& appInfo) {
+    if (!registerWindowClass(appInfo)) {
+        return false;
+    }
+    running = true;
+    fullScreenMode = glWindow.fullScreen;
+    return true;
+}
+
+void endPasses(const AppInfo& appInfo) {
+    UnregisterClassA(appInfo.className, appInfo.instance);
+    sceneHolder = nullptr;
+    // The window is gone at once; the snapshots asked for are written before the process ends.
+    finishSnapshots();
 }
 
 bool openPassWindow(GlWindow& glWindow) {

@@ -102,7 +102,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case kModeToggleMessage:
-        fullScreenMode = fullScreenMode != 1 ? 1 : 0;
+        switchWindowMode();
         PostMessageA(hwnd, WM_QUIT, 0, 0);
         break;
     default:
