@@ -96,7 +96,6 @@ private:
 };
 
 void measureFrameGaps(SceneRig& rig, SnapshotResult& result) {
-    Kaleidoscope& scene = rig.scene();
     FrameLoop loop(rig);
     loop.frame();
     std::vector<double> normal;
