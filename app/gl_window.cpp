@@ -53,7 +53,7 @@ bool GlWindow::create() {
         outerHeight = outer.bottom - outer.top;
     }
 
-    window = CreateWindowExA(exStyle, appInfo->className, caption, style, 0, 0, outerWidth, outerHeight, host,
+    window = CreateWindowExA(exStyle, appInfo->className, caption, style, origin.x, origin.y, outerWidth, outerHeight, host,
                              nullptr, appInfo->instance, this);
     if (!makeContext(descriptor)) {
         // Everything made so far goes the way it goes at the end of a pass; in full screen that

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/platform/win32_api.h"
 #include "app/start_mode.h"
+#include "scene/scene_viewport.h"
 
 class Kaleidoscope;
 
@@ -39,6 +41,9 @@ struct GlWindow {
     StartKind startKind = StartKind::Program;
     HWND host = nullptr;
     POINT cursorStart{};  // Saver: where the pointer was when the window appeared
+    // Saver: the window's top left is the virtual screen's, and each monitor shows a figure.
+    POINT origin{};
+    std::vector<SceneViewport> monitorViewports;
     bool hostGone = false;
 
     // Window, device context, pixel format and GL context in the mode held in fullScreen, the

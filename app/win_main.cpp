@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/screen_layout.h"
 #include "app/start_mode.h"
 #include "app/window_pass.h"
 #include "snapshot/png_snapshot.h"
@@ -40,8 +41,16 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
     GlWindow glWindow{};
     AppInfo appInfo{instance, kWindowClassName};
     RECT area{};
+    ScreenLayout screens;
     if (host != nullptr) {
         GetClientRect(host, &area);
+    } else if (startKind == StartKind::Saver) {
+        // The saver covers every monitor: one window over the virtual screen.
+        if (!measureScreens(&screens)) {
+            showError(kWindowCreationError);
+            return kWindowCreationFailedStatus;
+        }
+        area = screens.virtualScreen;
     } else if (GetWindowRect(GetDesktopWindow(), &area) == FALSE) {
         // No screen to measure is no screen to draw on; a window made without its size would be
         // a speck that nobody sees.
@@ -51,6 +60,10 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
     glWindow.startKind = startKind;
     glWindow.host = host;
+    if (startKind == StartKind::Saver) {
+        glWindow.origin = POINT{area.left, area.top};
+        glWindow.monitorViewports = monitorViewports(screens);
+    }
     if (host != nullptr) {
         glWindow.fullScreen = 0;
     }

@@ -94,12 +94,18 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             break;
         }
         return 0;
-    case WM_SYSCOMMAND:
-        // A preview leaves the screen saver to its host.
-        if (!preview && (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER)) {
+    case WM_SYSCOMMAND: {
+        // The screen saver is not started over the program nor over the saver itself; a preview
+        // leaves it to its host. The display's own power saving is held off only by the program
+        // without a host: while the saver runs, the display goes dark when the system says so.
+        // The low four bits of the command are the system's own.
+        const WPARAM command = wParam & 0xFFF0;
+        if ((command == SC_SCREENSAVE && !preview) ||
+            (command == SC_MONITORPOWER && glWindow->startKind == StartKind::Program)) {
             return 0;
         }
         break;
+    }
     case kModeToggleMessage:
         fullScreenMode = fullScreenMode != 1 ? 1 : 0;
         PostMessageA(hwnd, WM_QUIT, 0, 0);

@@ -32,6 +32,19 @@ void Kaleidoscope::renderFrame() {
     discField->update();
     const MirrorWedge& wedge = wedgeForFrame();
 
+    if (viewports.empty()) {
+        drawView({0, 0, width, height}, wedge);
+    }
+    // The same figure on every monitor, each with its own glow.
+    for (const SceneViewport& area : viewports) {
+        drawView(area, wedge);
+    }
+    glFlush();
+    takeRequestedSnapshots(width, height);
+}
+
+void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge) {
+    useViewport(area);
     const bool glow = glowActive();
     if (glow) {
         captureGlow(wedge);
@@ -40,8 +53,6 @@ void Kaleidoscope::renderFrame() {
     if (glow) {
         drawGlow(kGlowLayers, kGlowStep);
     }
-    glFlush();
-    takeRequestedSnapshots(width, height);
 }
 
 void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {

@@ -60,19 +60,25 @@ void Kaleidoscope::deleteGlow() {
 }
 
 bool Kaleidoscope::glowActive() const {
-    // A client area smaller than the copy would feed pixels from outside the window into the
-    // texture, which hold no defined values; such a window goes without glow.
-    return glowSupported && !glowOff && width >= kGlowTextureSize && height >= kGlowTextureSize;
+    // A viewport smaller than the copy would feed pixels from outside it into the texture, which
+    // hold no defined values or another monitor's figure; such a viewport goes without glow.
+    return glowSupported && !glowOff && activeViewport.width >= kGlowTextureSize &&
+           activeViewport.height >= kGlowTextureSize;
 }
 
 void Kaleidoscope::captureGlow(const MirrorWedge& wedge) {
-    glViewport(0, 0, kGlowTextureSize, kGlowTextureSize);
+    const SceneViewport& area = activeViewport;
+    glViewport(area.x, area.y, kGlowTextureSize, kGlowTextureSize);
     drawFigure(wedge, false);
     glBindTexture(GL_TEXTURE_2D, glowTexture);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 0, 0, kGlowTextureSize, kGlowTextureSize, 0);
-    // The whole buffer, so the small copy never reaches the screen.
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, area.x, area.y, kGlowTextureSize, kGlowTextureSize, 0);
+    // The whole viewport, so the small copy never reaches the screen; the figures already drawn
+    // on other monitors stay.
+    glScissor(area.x, area.y, area.width, area.height);
+    glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(area.x, area.y, area.width, area.height);
 }
 
 void drawGlowOverlay(GLuint texture, int layers, float step) {

@@ -71,6 +71,7 @@ struct PlatformState {
     std::int64_t manualFrequency = 0;
     std::int64_t manualValue = 0;
     std::vector<std::string> capturedBoxes;
+    std::vector<std::uintptr_t> systemCommands;
 };
 
 // Lasts from the first window to shutdownPlatform; a reset keeps it, since SDL keeps running.
