@@ -53,8 +53,8 @@ bool GlWindow::create() {
         outerHeight = outer.bottom - outer.top;
     }
 
-    window = CreateWindowExA(exStyle, appInfo->className, caption, style, origin.x, origin.y, outerWidth, outerHeight, host,
-                             nullptr, appInfo->instance, this);
+    window = CreateWindowExA(exStyle, appInfo->className, caption, style, origin.x, origin.y, outerWidth,
+                             outerHeight, host, nullptr, appInfo->instance, this);
     if (!makeContext(descriptor)) {
         // Everything made so far goes the way it goes at the end of a pass; in full screen that
         // also shows the pointer, so it can dismiss the error message that follows.

@@ -42,7 +42,8 @@ std::vector<SceneViewport> monitorViewports(const ScreenLayout& layout) {
         const RECT cut{std::max(monitor.left, screen.left), std::max(monitor.top, screen.top),
                        std::min(monitor.right, screen.right), std::min(monitor.bottom, screen.bottom)};
         const bool empty = cut.right <= cut.left || cut.bottom <= cut.top;
-        if (empty || std::any_of(seen.begin(), seen.end(), [&cut](const RECT& r) { return sameRect(r, cut); })) {
+        if (empty ||
+            std::any_of(seen.begin(), seen.end(), [&cut](const RECT& r) { return sameRect(r, cut); })) {
             continue;
         }
         seen.push_back(cut);

@@ -36,12 +36,18 @@ void PrintTo(const LayoutCase& testCase, std::ostream* out) {
 // window's bottom left.
 const LayoutCase kLayouts[] = {
     {"One", {{0, 0, 1920, 1080}, {{0, 0, 1920, 1080}}}, {{0, 0, 1920, 1080}}},
-    {"SecondRight", {{0, 0, 2560, 720}, {{0, 0, 1280, 720}, {1280, 0, 2560, 720}}}, {{0, 0, 1280, 720}, {1280, 0, 1280, 720}}},
-    {"SecondLeft", {{-1280, 0, 1280, 720}, {{0, 0, 1280, 720}, {-1280, 0, 0, 720}}}, {{1280, 0, 1280, 720}, {0, 0, 1280, 720}}},
+    {"SecondRight",
+     {{0, 0, 2560, 720}, {{0, 0, 1280, 720}, {1280, 0, 2560, 720}}},
+     {{0, 0, 1280, 720}, {1280, 0, 1280, 720}}},
+    {"SecondLeft",
+     {{-1280, 0, 1280, 720}, {{0, 0, 1280, 720}, {-1280, 0, 0, 720}}},
+     {{1280, 0, 1280, 720}, {0, 0, 1280, 720}}},
     {"SmallerAboveAndLeft",
      {{-800, -600, 1920, 1080}, {{0, 0, 1920, 1080}, {-800, -600, 0, 0}}},
      {{800, 0, 1920, 1080}, {0, 1080, 800, 600}}},
-    {"SmallerBelowRight", {{0, 0, 2944, 1080}, {{0, 0, 1920, 1080}, {1920, 312, 2944, 1080}}}, {{0, 600, 1920, 1080}, {1920, 0, 1024, 768}}},
+    {"SmallerBelowRight",
+     {{0, 0, 2944, 1080}, {{0, 0, 1920, 1080}, {1920, 312, 2944, 1080}}},
+     {{0, 600, 1920, 1080}, {1920, 0, 1024, 768}}},
     {"MirroredTwice", {{0, 0, 1280, 720}, {{0, 0, 1280, 720}, {0, 0, 1280, 720}}}, {{0, 0, 1280, 720}}},
     {"NoMonitors", {{0, 0, 0, 0}, {}}, {}},
 };
@@ -53,7 +59,9 @@ TEST_P(MonitorLayouts, BecomeViewportsOfTheWindowOverTheVirtualScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MonitorLayouts, testing::ValuesIn(kLayouts),
-                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(MonitorMeasure, TheOffscreenDisplayIsOneMonitorThatIsTheVirtualScreen) {
     ScreenLayout layout;
