@@ -12,15 +12,16 @@
 #include "scene/scene_state.h"
 #include "scene_test_support.h"
 
-namespace {
-
-bool operator==(const SceneViewport& a, const SceneViewport& b) {
+// Found by argument lookup, which does not look into an unnamed namespace.
+inline bool operator==(const SceneViewport& a, const SceneViewport& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-void PrintTo(const SceneViewport& v, std::ostream* out) {
+inline void PrintTo(const SceneViewport& v, std::ostream* out) {
     *out << v.width << "x" << v.height << "+" << v.x << "+" << v.y;
 }
+
+namespace {
 
 struct LayoutCase {
     const char* name;
@@ -45,9 +46,9 @@ const LayoutCase kLayouts[] = {
     {"SmallerAboveAndLeft",
      {{-800, -600, 1920, 1080}, {{0, 0, 1920, 1080}, {-800, -600, 0, 0}}},
      {{800, 0, 1920, 1080}, {0, 1080, 800, 600}}},
-    {"SmallerBelowRight",
-     {{0, 0, 2944, 1080}, {{0, 0, 1920, 1080}, {1920, 312, 2944, 1080}}},
-     {{0, 600, 1920, 1080}, {1920, 0, 1024, 768}}},
+    {"SmallerRightTopsAligned",
+     {{0, 0, 2944, 1080}, {{0, 0, 1920, 1080}, {1920, 0, 2944, 768}}},
+     {{0, 0, 1920, 1080}, {1920, 312, 1024, 768}}},
     {"MirroredTwice", {{0, 0, 1280, 720}, {{0, 0, 1280, 720}, {0, 0, 1280, 720}}}, {{0, 0, 1280, 720}}},
     {"NoMonitors", {{0, 0, 0, 0}, {}}, {}},
 };
