@@ -25,6 +25,9 @@ cleanup() {
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
+# A test stopped by a signal cleans up as one that ends.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -116,7 +119,11 @@ CONF
     local fifo="$WORK_DIR/xorg-displayfd"
     rm -f "$fifo"
     mkfifo "$fifo"
-    Xorg -displayfd 3 -config "$WORK_DIR/xorg.conf" -logfile "$WORK_DIR/xorg.log" -noreset -nolisten tcp \
+    # The server itself rather than its setuid wrapper, so that it is told to end when this
+    # script ends in any way, a kill that no trap sees included.
+    local server=/usr/lib/xorg/Xorg
+    [ -x "$server" ] || server=Xorg
+    setpriv --pdeathsig TERM "$server" -displayfd 3 -config "$WORK_DIR/xorg.conf" -logfile "$WORK_DIR/xorg.log" -noreset -nolisten tcp \
         -novtswitch -sharevts "$@" 3>"$fifo" >"$WORK_DIR/xorg.out" 2>&1 &
     XORG_PID=$!
     local number
