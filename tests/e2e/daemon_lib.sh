@@ -89,3 +89,35 @@ unblank_screen() {
         fail "the daemon reports a bad end: $(tail -5 "$WORK_DIR/daemon.log")"
     return 0
 }
+
+# kaleidoscope_shown [GEOMETRY...]: the screen, or each of these parts of it, shows black with
+# coloured discs, not the daemon's plain black.
+kaleidoscope_shown() {
+    local part deviation
+    import -window root "$WORK_DIR/blanked.png" 2>/dev/null || return 1
+    for part in "${@:-}"; do
+        deviation=$(convert "$WORK_DIR/blanked.png" ${part:+-crop "$part" +repage} \
+            -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
+        python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.03 else 1)" "$deviation" || return 1
+    done
+}
+
+# wait_for_kaleidoscope COPIES [GEOMETRY...]: within a minute the blanked screen (or each of these
+# parts of it) shows the kaleidoscope while COPIES copies of the program run, none with a window
+# of its own.
+wait_for_kaleidoscope() {
+    local copies=$1
+    shift
+    for _ in $(seq 1 120); do
+        if kaleidoscope_shown "$@"; then
+            local ids
+            ids=$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)
+            [ -z "$ids" ] || fail "the program made a window of its own: $ids"
+            return 0
+        fi
+        [ "$(programs_running)" -eq "$copies" ] ||
+            fail "a copy of the program ended while the screen was blanked: $(tail -5 "$WORK_DIR/daemon.log")"
+        sleep 0.5
+    done
+    fail "the blanked screen does not show the kaleidoscope${*:+ on each of $*}"
+}
