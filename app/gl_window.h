@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/platform/win32_api.h"
-#include "app/start_mode.h"
+#include "app/window_role.h"
 #include "scene/scene_viewport.h"
 
 class Kaleidoscope;
@@ -24,27 +25,36 @@ struct ClientSize {
     std::int32_t height;
 };
 
+// What the shell learns while a run goes on, beside the role it was started in.
+struct RunState {
+    // The window the program's window is a child of (the role's parent), null for none.
+    HWND parent = nullptr;
+    // Where the pointer was when the window appeared; the saver measures its movement from here.
+    POINT cursorStart{};
+    // The parent's destruction took the window with it.
+    bool parentGone = false;
+    // Over the virtual screen: where the window's top left goes, and each monitor's part of it,
+    // which shows a whole figure.
+    POINT origin{};
+    std::vector<SceneViewport> monitorViewports;
+};
+
 struct GlWindow {
-    Kaleidoscope* scene = nullptr;
+    // The pass's scene; made and released with the window's GL context current.
+    std::unique_ptr<Kaleidoscope> scene;
     HWND window = nullptr;
     HDC deviceContext = nullptr;
     HGLRC glContext = nullptr;
     AppInfo* appInfo = nullptr;
     const char* caption = nullptr;
-    std::int32_t width = 0;  // desktop size, for the whole run
+    // The area the window covers: the desktop's size, or the parent's client size as last followed.
+    std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t colorBits = 0;
     std::int32_t fullScreen = 0;
     std::int32_t active = 0;
-    // Saver: any input ends the run. Preview: a child of `host` (in place of the desktop) that
-    // fills its client area, follows its size, and ends the run when it goes with its host.
-    StartKind startKind = StartKind::Program;
-    HWND host = nullptr;
-    POINT cursorStart{};  // Saver: where the pointer was when the window appeared
-    // Saver: the window's top left is the virtual screen's, and each monitor shows a figure.
-    POINT origin{};
-    std::vector<SceneViewport> monitorViewports;
-    bool hostGone = false;
+    WindowRole role;
+    RunState run;
 
     // Window, device context, pixel format and GL context in the mode held in fullScreen, the
     // context current and the window shown. On failure everything made is released again.
@@ -55,8 +65,8 @@ struct GlWindow {
     void runFrame();
     void requestQuit();
     void requestModeToggle();
-    // Preview: takes on the host's client size when it has changed.
-    void followHost();
+    // Takes on the parent's client size when it has changed.
+    void followParent();
 
 private:
     // Device context, pixel format and GL context for the window just made; false at the first

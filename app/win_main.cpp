@@ -9,7 +9,8 @@
 #include "app/screen_layout.h"
 #include "app/start_mode.h"
 #include "app/window_pass.h"
-#include "snapshot/png_snapshot.h"
+#include "app/window_role.h"
+#include "scene/kaleidoscope.h"
 
 namespace {
 
@@ -36,16 +37,26 @@ HWND windowOf(std::uintptr_t number) {
     return reinterpret_cast<HWND>(number);
 }
 
-// Runs the window passes until the user quits (or, in a preview, the host's window goes).
-int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
+HWND parentOf(const WindowRole& role) {
+    switch (role.parent) {
+    case WindowParent::Given:
+        return windowOf(role.parentWindow);
+    case WindowParent::Desktop:
+        return GetDesktopWindow();
+    default:
+        return nullptr;
+    }
+}
+
+// Runs the window passes until the user quits (or the parent's window goes).
+int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
     GlWindow glWindow{};
     AppInfo appInfo{instance, kWindowClassName};
     RECT area{};
     ScreenLayout screens;
-    if (host != nullptr) {
-        GetClientRect(host, &area);
-    } else if (startKind == StartKind::Saver) {
-        // The saver covers every monitor: one window over the virtual screen.
+    if (role.covers == ScreenArea::ParentClient) {
+        GetClientRect(parent, &area);
+    } else if (role.covers == ScreenArea::VirtualScreen) {
         if (!measureScreens(&screens)) {
             showError(kWindowCreationError);
             return kWindowCreationFailedStatus;
@@ -58,25 +69,22 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
         return kWindowCreationFailedStatus;
     }
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
-    glWindow.startKind = startKind;
-    glWindow.host = host;
-    if (startKind == StartKind::Saver) {
-        glWindow.origin = POINT{area.left, area.top};
-        glWindow.monitorViewports = monitorViewports(screens);
+    glWindow.role = role;
+    glWindow.run.parent = parent;
+    if (role.covers == ScreenArea::VirtualScreen) {
+        glWindow.run.origin = POINT{area.left, area.top};
+        glWindow.run.monitorViewports = monitorViewports(screens);
     }
-    if (host != nullptr) {
+    if (role.covers == ScreenArea::ParentClient) {
         glWindow.fullScreen = 0;
     }
 
-    if (!registerWindowClass(appInfo)) {
+    if (!beginPasses(glWindow, appInfo)) {
         showError("Error Registering Window Class!");
         return -1;
     }
 
-    running = true;
-    fullScreenMode = glWindow.fullScreen;
     int status = 0;
-    MSG msg{};
     while (running) {
         if (!openPassWindow(glWindow)) {
             showError(kWindowCreationError);
@@ -85,14 +93,11 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
             break;
         }
         openPassScene(glWindow);
-        runMessageLoop(glWindow, msg);
+        runMessageLoop(glWindow);
         closePass(glWindow);
     }
 
-    UnregisterClassA(appInfo.className, appInfo.instance);
-    sceneHolder = nullptr;
-    // The window is gone at once; the snapshots asked for are written before the process ends.
-    finishSnapshots();
+    endPasses(appInfo);
     return status;
 }
 
@@ -116,16 +121,17 @@ bool registerWindowClass(const AppInfo& appInfo) {
     return true;
 }
 
-void runMessageLoop(GlWindow& glWindow, MSG& msg) {
-    while (!glWindow.hostGone) {
+void runMessageLoop(GlWindow& glWindow) {
+    MSG msg{};
+    while (!glWindow.run.parentGone) {
         if (PeekMessageA(&msg, glWindow.window, 0, 0, PM_REMOVE) != FALSE) {
             if (msg.message == WM_QUIT) {
                 return;
             }
             DispatchMessageA(&msg);
         } else if (glWindow.active != 0) {
-            if (glWindow.host != nullptr) {
-                glWindow.followHost();
+            if (glWindow.role.covers == ScreenArea::ParentClient) {
+                glWindow.followParent();
             }
             glWindow.runFrame();
         } else {
@@ -147,15 +153,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                     kWindowCaption, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    case StartKind::Preview: {
-        HWND host = start.rootWindow ? GetDesktopWindow() : windowOf(start.window);
-        if (IsWindow(host) == FALSE) {
-            return rejectStart(start.rootWindow ? std::string("there is no screen to draw on")
-                                                : std::to_string(start.window) + " is not a window");
-        }
-        return runPasses(instance, start.kind, host);
-    }
     default:
-        return runPasses(instance, start.kind, nullptr);
+        break;
     }
+    const WindowRole role = windowRoleFor(start);
+    HWND parent = parentOf(role);
+    if (role.parent != WindowParent::None && IsWindow(parent) == FALSE) {
+        return rejectStart(role.parent == WindowParent::Desktop
+                               ? std::string("there is no screen to draw on")
+                               : std::to_string(role.parentWindow) + " is not a window");
+    }
+    return runPasses(instance, role, parent);
 }

@@ -5,7 +5,6 @@
 #include "scene/glow.h"
 #include "scene/kaleidoscope.h"
 #include "scene/wedge_clipping.h"
-#include "snapshot/png_snapshot.h"
 
 void clipWedgeCopy(GLenum frontFace, const double* plane0, const double* plane1) {
     glFrontFace(frontFace);
@@ -40,7 +39,6 @@ void Kaleidoscope::renderFrame() {
         drawView(area, wedge);
     }
     glFlush();
-    takeRequestedSnapshots(width, height);
 }
 
 void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge) {
