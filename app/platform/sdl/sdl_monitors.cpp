@@ -1,26 +1,18 @@
 // The monitors over SDL: each of SDL's displays is a monitor, the first one the primary, and the
 // virtual screen is the smallest rectangle that holds them all.
 #include <algorithm>
-#include <array>
 
 #include "app/platform/sdl/sdl_state.h"
 
 namespace {
 
-// Handles that stay valid for the whole run; displays beyond the last are not reported.
-std::array<PlatformMonitor, 16> monitorRecords = [] {
-    std::array<PlatformMonitor, 16> records{};
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i].display = static_cast<int>(i);
-    }
-    return records;
-}();
+using sdlplatform::monitorHandles;
 
 int monitorCount() {
     if (!sdlplatform::ensureVideo()) {
         return 0;
     }
-    return std::clamp(SDL_GetNumVideoDisplays(), 0, static_cast<int>(monitorRecords.size()));
+    return std::clamp(SDL_GetNumVideoDisplays(), 0, static_cast<int>(monitorHandles.size()));
 }
 
 bool displayRect(int display, RECT* rect) {
@@ -81,7 +73,7 @@ BOOL EnumDisplayMonitors(HDC, const RECT*, MONITORENUMPROC callback, LPARAM data
         if (!displayRect(display, &bounds)) {
             continue;
         }
-        if (callback(&monitorRecords[static_cast<std::size_t>(display)], nullptr, &bounds, data) == FALSE) {
+        if (callback(&monitorHandles[static_cast<std::size_t>(display)], nullptr, &bounds, data) == FALSE) {
             break;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -106,5 +107,8 @@ extern Session session;
 extern PlatformModule thisModule;
 extern PlatformWindow desktopWindow;
 extern PlatformCursor arrowCursor;
+// One per display SDL can report, the display's index in each; displays beyond the last are not
+// reported.
+extern std::array<PlatformMonitor, 16> monitorHandles;
 
 }  // namespace sdlplatform
