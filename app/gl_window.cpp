@@ -54,8 +54,8 @@ bool GlWindow::create() {
         outerHeight = outer.bottom - outer.top;
     }
 
-    window = CreateWindowExA(exStyle, appInfo->className, caption, style, 0, 0, outerWidth, outerHeight,
-                             run.parent, nullptr, appInfo->instance, this);
+    window = CreateWindowExA(exStyle, appInfo->className, caption, style, run.origin.x, run.origin.y,
+                             outerWidth, outerHeight, run.parent, nullptr, appInfo->instance, this);
     if (!makeContext(descriptor)) {
         // Everything made so far goes the way it goes at the end of a pass; in full screen that
         // also shows the pointer, so it can dismiss the error message that follows.

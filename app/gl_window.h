@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/platform/win32_api.h"
 #include "app/window_role.h"
+#include "scene/scene_viewport.h"
 
 class Kaleidoscope;
 
@@ -31,6 +33,10 @@ struct RunState {
     POINT cursorStart{};
     // The parent's destruction took the window with it.
     bool parentGone = false;
+    // Over the virtual screen: where the window's top left goes, and each monitor's part of it,
+    // which shows a whole figure.
+    POINT origin{};
+    std::vector<SceneViewport> monitorViewports;
 };
 
 struct GlWindow {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/screen_layout.h"
 #include "app/start_mode.h"
 #include "app/window_pass.h"
 #include "app/window_role.h"
@@ -52,8 +53,15 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
     GlWindow glWindow{};
     AppInfo appInfo{instance, kWindowClassName};
     RECT area{};
+    ScreenLayout screens;
     if (role.covers == ScreenArea::ParentClient) {
         GetClientRect(parent, &area);
+    } else if (role.covers == ScreenArea::VirtualScreen) {
+        if (!measureScreens(&screens)) {
+            showError(kWindowCreationError);
+            return kWindowCreationFailedStatus;
+        }
+        area = screens.virtualScreen;
     } else if (GetWindowRect(GetDesktopWindow(), &area) == FALSE) {
         // No screen to measure is no screen to draw on; a window made without its size would be
         // a speck that nobody sees.
@@ -63,6 +71,10 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
     glWindow.role = role;
     glWindow.run.parent = parent;
+    if (role.covers == ScreenArea::VirtualScreen) {
+        glWindow.run.origin = POINT{area.left, area.top};
+        glWindow.run.monitorViewports = monitorViewports(screens);
+    }
     if (role.covers == ScreenArea::ParentClient) {
         glWindow.fullScreen = 0;
     }

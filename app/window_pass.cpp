@@ -45,6 +45,7 @@ bool openPassWindow(GlWindow& glWindow) {
 void openPassScene(GlWindow& glWindow) {
     const ClientSize client = clientSize(glWindow);
     glWindow.scene = std::make_unique<Kaleidoscope>(client.width, client.height);
+    glWindow.scene->viewports = glWindow.run.monitorViewports;
 }
 
 void closePass(GlWindow& glWindow) {

@@ -95,12 +95,15 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             break;
         }
         return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam == SC_SCREENSAVE && role.holdsOffScreenSaver) ||
-            (wParam == SC_MONITORPOWER && role.holdsOffMonitorPower)) {
+    case WM_SYSCOMMAND: {
+        // The low four bits of the command are the system's own.
+        const WPARAM command = wParam & 0xFFF0;
+        if ((command == SC_SCREENSAVE && role.holdsOffScreenSaver) ||
+            (command == SC_MONITORPOWER && role.holdsOffMonitorPower)) {
             return 0;
         }
         break;
+    }
     case kModeToggleMessage:
         switchWindowMode();
         PostMessageA(hwnd, WM_QUIT, 0, 0);

@@ -7,6 +7,8 @@ WindowRole windowRoleFor(const StartMode& start) {
     case StartKind::Saver:
         role.takesKeys = false;
         role.endsOnAnyInput = true;
+        role.holdsOffMonitorPower = false;
+        role.covers = ScreenArea::VirtualScreen;
         break;
     case StartKind::Preview:
         // A preview is a guest in its host's window: the keyboard, the pointer and the screen

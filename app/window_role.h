@@ -19,6 +19,7 @@ enum class WindowParent {
 enum class ScreenArea {
     PrimaryDisplay,  // the primary display, or a window a little smaller than it
     ParentClient,    // the parent's client area, followed as it changes size
+    VirtualScreen,   // every monitor: the rectangle that holds them all, a figure on each
 };
 
 struct WindowRole {

@@ -32,6 +32,18 @@ void Kaleidoscope::renderFrame() {
     discField->update();
     const MirrorWedge& wedge = wedgeForFrame();
 
+    if (viewports.empty()) {
+        drawView({0, 0, width, height}, wedge);
+    }
+    // The same figure on every monitor, each with its own glow.
+    for (const SceneViewport& area : viewports) {
+        drawView(area, wedge);
+    }
+    glFlush();
+}
+
+void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge) {
+    useViewport(area);
     const bool glow = glowActive();
     if (glow) {
         captureGlow(wedge);
@@ -40,7 +52,6 @@ void Kaleidoscope::renderFrame() {
     if (glow) {
         drawGlow(kGlowLayers, kGlowStep);
     }
-    glFlush();
 }
 
 void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {

@@ -109,23 +109,26 @@ void Kaleidoscope::deleteGlow() {
 }
 
 bool Kaleidoscope::glowActive() const {
-    // A client area smaller than the copy would feed pixels from outside the window into the
-    // texture, which hold no defined values; such a window goes without glow.
-    return glowSupported && !glowOff && width >= kGlowTextureSize && height >= kGlowTextureSize;
+    // A viewport smaller than the copy would feed pixels from outside it into the texture, which
+    // hold no defined values or another monitor's figure; such a viewport goes without glow.
+    return glowSupported && !glowOff && activeViewport.width >= kGlowTextureSize &&
+           activeViewport.height >= kGlowTextureSize;
 }
 
 void Kaleidoscope::captureGlow(const MirrorWedge& wedge) {
-    glViewport(0, 0, kGlowTextureSize, kGlowTextureSize);
+    const SceneViewport& area = activeViewport;
+    glViewport(area.x, area.y, kGlowTextureSize, kGlowTextureSize);
     drawFigure(wedge, false);
     glBindTexture(GL_TEXTURE_2D, glowTexture);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 0, 0, kGlowTextureSize, kGlowTextureSize, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, area.x, area.y, kGlowTextureSize, kGlowTextureSize, 0);
     // The small copy never reaches the screen. The frame's clear has wiped the rest of the buffer
-    // and only the corner was drawn on since, so the corner alone is wiped again.
-    glScissor(0, 0, kGlowTextureSize, kGlowTextureSize);
+    // and only this viewport's corner was drawn on since, so the corner alone is wiped again; the
+    // figures already drawn on other monitors stay.
+    glScissor(area.x, area.y, kGlowTextureSize, kGlowTextureSize);
     glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(area.x, area.y, area.width, area.height);
 }
 
 void beginGlowOverlay(GLuint texture) {

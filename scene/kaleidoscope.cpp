@@ -19,7 +19,7 @@ Kaleidoscope::Kaleidoscope(std::int32_t w, std::int32_t h) {
     mirrorsOff = false;
     glowOff = false;
 
-    setProjection();
+    useViewport({0, 0, width, height});
 
     for (int k = 0; k < kWedgeConfigurations; ++k) {
         wedges[k].build(static_cast<float>(360.0 / (10 + 2 * k)));
@@ -51,7 +51,7 @@ Kaleidoscope::~Kaleidoscope() {
 void Kaleidoscope::resize(std::int32_t newWidth, std::int32_t newHeight) {
     width = newWidth;
     height = newHeight;
-    setProjection();
+    useViewport({0, 0, width, height});
 }
 
 void Kaleidoscope::toggleMirrors() {
@@ -62,12 +62,13 @@ void Kaleidoscope::toggleGlow() {
     glowOff = !glowOff;
 }
 
-void Kaleidoscope::setProjection() {
-    glViewport(0, 0, width, height);
+void Kaleidoscope::useViewport(const SceneViewport& area) {
+    activeViewport = area;
+    glViewport(area.x, area.y, area.width, area.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A window can be sized down to no height at all; the aspect ratio must stay finite.
-    const double aspectHeight = height > 0 ? height : 1;
-    gluPerspective(90.0, static_cast<double>(width) / aspectHeight, 1.0, 20.0);
+    const double aspectHeight = area.height > 0 ? area.height : 1;
+    gluPerspective(90.0, static_cast<double>(area.width) / aspectHeight, 1.0, 20.0);
     glMatrixMode(GL_MODELVIEW);
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "scene/mirror_wedge.h"
+#include "scene/scene_viewport.h"
 
 class DiscField;
 
@@ -22,8 +24,11 @@ public:
     void toggleMirrors();
     void toggleGlow();
 
-    // One frame into the back buffer.
+    // One frame into the back buffer: the figure once in each of `viewports`, or in the whole
+    // window when there are none.
     void renderFrame();
+    // The whole figure with its glow in `area`, which the frame has cleared.
+    void drawView(const SceneViewport& area, const MirrorWedge& wedge);
     void drawFigure(const MirrorWedge& wedge, bool withLogo);
 
     void selectWedge(std::int32_t index, bool animate);
@@ -32,8 +37,10 @@ public:
 
     void captureGlow(const MirrorWedge& wedge);
     void drawGlow(int layers, float step);
-    // Glow for this frame: supported, not switched off, and a window no smaller than the copy.
+    // Glow for this frame: supported, not switched off, and a viewport no smaller than the copy.
     bool glowActive() const;
+    // Viewport and projection for a figure filling `area`, which the glow then goes over.
+    void useViewport(const SceneViewport& area);
 
     void startClock();
     void startSceneClock();
@@ -47,6 +54,10 @@ public:
     std::unique_ptr<DiscField> discField;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // The monitors' parts of a window that spans several, each showing the whole figure.
+    std::vector<SceneViewport> viewports;
+    // Where the figure being drawn goes; the whole window outside a frame of several viewports.
+    SceneViewport activeViewport;
     MirrorWedge* currentWedge = nullptr;
     std::int32_t currentWedgeIndex = 0;
     bool mirrored = true;
@@ -61,7 +72,6 @@ public:
     bool glowOff = false;
 
 private:
-    void setProjection();
     void setUpGlow();
     void deleteGlow();
 };

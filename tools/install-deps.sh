@@ -15,6 +15,7 @@ test_packages=(
   xrestop  # the X server's per-client resource counts, for the window-rebuild test
   valgrind clang libclang-rt-14-dev pngcheck python3 desktop-file-utils man-db
   xscreensaver  # the real X11 screen-saver daemon the program runs under in one test
+  xserver-xorg-core xserver-xorg-video-dummy  # an X server with two monitors for the saver's tests
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
 )
@@ -24,6 +25,7 @@ windows_packages=(
   cmake make dpkg-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine64 xvfb xauth xdotool x11-utils pngcheck python3 imagemagick
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils  # two monitors for the saver's test
 )
 
 mode=${1:-run}

@@ -41,6 +41,10 @@ void useRealPerformanceCounter();
 void captureMessageBoxes(bool capture);
 const std::vector<std::string>& capturedMessageBoxes();
 
+// The WM_SYSCOMMAND codes DefWindowProcA was handed since the last reset: what the window
+// procedures left to the system.
+const std::vector<std::uintptr_t>& systemCommandsLeftToTheSystem();
+
 int liveWindowCount();
 // Buffer swaps since the last reset: one per frame the shell shows.
 int swapBuffersCount();

@@ -49,6 +49,7 @@ struct PlatformDeviceContext;
 struct PlatformGlContext;
 struct PlatformResource;
 struct PlatformCursor;
+struct PlatformMonitor;
 using HINSTANCE = PlatformModule*;
 using HMODULE = PlatformModule*;
 using HWND = PlatformWindow*;
@@ -61,6 +62,7 @@ using HICON = PlatformCursor*;
 using HBRUSH = void*;
 using HMENU = void*;
 using HGDIOBJ = void*;
+using HMONITOR = PlatformMonitor*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -114,6 +116,15 @@ struct CREATESTRUCTA {
     LPCSTR lpszClass;
     DWORD dwExStyle;
 };
+
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+};
+
+using MONITORENUMPROC = BOOL (*)(HMONITOR, HDC, RECT*, LPARAM);
 
 struct PIXELFORMATDESCRIPTOR {
     WORD nSize;
@@ -210,6 +221,13 @@ constexpr int GWLP_USERDATA = -21;
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define RT_RCDATA MAKEINTRESOURCEA(10)
 
+// ---- Screens -----------------------------------------------------------------------------
+constexpr int SM_XVIRTUALSCREEN = 76;
+constexpr int SM_YVIRTUALSCREEN = 77;
+constexpr int SM_CXVIRTUALSCREEN = 78;
+constexpr int SM_CYVIRTUALSCREEN = 79;
+constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
+
 // ---- Message boxes and display settings --------------------------------------------------
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
@@ -301,6 +319,11 @@ int ShowCursor(BOOL show);
 HGDIOBJ GetStockObject(int object);
 BOOL GetCursorPos(POINT* position);
 LONG ChangeDisplaySettingsA(void* mode, DWORD flags);
+
+// The monitors and the virtual screen that holds them all.
+int GetSystemMetrics(int index);
+BOOL EnumDisplayMonitors(HDC deviceContext, const RECT* clip, MONITORENUMPROC callback, LPARAM data);
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 
 // The message queue.
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

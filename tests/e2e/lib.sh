@@ -8,6 +8,7 @@ PROGRAM=$(realpath "$PROGRAM")
 PROBE=${PRISM_X11_PROBE:-}
 WORK_DIR=$(mktemp -d)
 XVFB_PID=""
+XORG_PID=""
 PROGRAM_PID=""
 
 cleanup() {
@@ -20,9 +21,13 @@ cleanup() {
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
     fi
+    stop_xorg
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
+# A test stopped by a signal cleans up as one that ends.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -68,6 +73,101 @@ start_xvfb() {
     read -r -t 20 number <"$fifo" || fail "Xvfb did not start: $(cat "$WORK_DIR/xvfb.log")"
     export DISPLAY=":$number"
     unset WAYLAND_DISPLAY
+}
+
+# start_xorg_monitors LAYOUT [more Xorg arguments]: a private Xorg on a free display with the dummy driver (Mesa's
+# software GL, sixteen RandR outputs) showing two monitors. LAYOUT "right": 1280x720 primary at
+# 0,0 and 1280x720 right of it. "left": a 1024x768 monitor left of the 1280x720 primary (on X at
+# 0,0 and 1024,0; Windows puts the primary at 0,0 and the other at -1024,0). Sets MONITORS to the
+# monitors' "WIDTHxHEIGHT+X+Y" in X's coordinates, the primary first.
+start_xorg_monitors() {
+    local layout=$1
+    shift
+    for tool in Xorg xrandr; do
+        command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+    done
+    [ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
+        skip "the Xorg dummy driver is missing (tools/install-deps.sh test installs it)"
+    # Input devices are left alone: the tests press keys through XTEST, and the server must not
+    # take the machine's own keyboard and mouse.
+    cat >"$WORK_DIR/xorg.conf" <<'CONF'
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 4096 2048
+    EndSubSection
+EndSection
+CONF
+    local fifo="$WORK_DIR/xorg-displayfd"
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    # The server itself rather than its setuid wrapper, so that it is told to end when this
+    # script ends in any way, a kill that no trap sees included.
+    local server=/usr/lib/xorg/Xorg
+    [ -x "$server" ] || server=Xorg
+    setpriv --pdeathsig TERM "$server" -displayfd 3 -config "$WORK_DIR/xorg.conf" -logfile "$WORK_DIR/xorg.log" -noreset -nolisten tcp \
+        -novtswitch -sharevts "$@" 3>"$fifo" >"$WORK_DIR/xorg.out" 2>&1 &
+    XORG_PID=$!
+    local number
+    read -r -t 30 number <"$fifo" || fail "Xorg did not start: $(tail -20 "$WORK_DIR/xorg.out")"
+    export DISPLAY=":$number"
+    unset WAYLAND_DISPLAY
+    case "$layout" in
+    right)
+        xrandr --addmode DUMMY1 1280x720 &&
+            xrandr --output DUMMY0 --mode 1280x720 --pos 0x0 --primary \
+                --output DUMMY1 --mode 1280x720 --pos 1280x0 || fail "xrandr could not lay out $layout"
+        MONITORS="1280x720+0+0 1280x720+1280+0"
+        ;;
+    left)
+        xrandr --addmode DUMMY1 1024x768 &&
+            xrandr --output DUMMY0 --mode 1280x720 --pos 1024x0 --primary \
+                --output DUMMY1 --mode 1024x768 --pos 0x0 || fail "xrandr could not lay out $layout"
+        MONITORS="1280x720+1024+0 1024x768+0+0"
+        ;;
+    *) fail "no monitor layout $layout" ;;
+    esac
+    [ "$(xrandr --listmonitors | head -1)" = "Monitors: 2" ] || fail "not two monitors: $(xrandr --listmonitors)"
+}
+
+stop_xorg() {
+    if [ -n "$XORG_PID" ]; then
+        kill "$XORG_PID" 2>/dev/null || true
+        wait "$XORG_PID" 2>/dev/null || true
+        XORG_PID=""
+    fi
+}
+
+# each_monitor_shows_figure SHOT ROOT_COLOUR: every monitor of MONITORS in the screenshot of the
+# root shows a picture (not all black) and not one pixel of the root window's colour.
+each_monitor_shows_figure() {
+    local shot=$1 colour=$2 monitor mean bare
+    for monitor in $MONITORS; do
+        mean=$(convert "$shot" -crop "$monitor" +repage -format '%[fx:mean]' info:)
+        python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.002 else 1)" "$mean" ||
+            fail "the monitor $monitor shows no figure (mean $mean)"
+        bare=$(convert "$shot" -crop "$monitor" +repage -fill white +opaque "$colour" -fill black -opaque "$colour" \
+            -format '%[fx:round(w*h*(1-mean))]' info:)
+        [ "$bare" -eq 0 ] || fail "$bare pixels of the desktop show on the monitor $monitor"
+    done
 }
 
 # start_program [NAME=VALUE...] [ARGUMENT...]: runs the program in the work directory with these

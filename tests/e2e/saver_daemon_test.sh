@@ -2,98 +2,13 @@
 # The program under the real X11 screen-saver daemon (Debian's xscreensaver), set up as a user
 # would set it up: the daemon blanks the screen and the kaleidoscope fills it, drawn into the
 # daemon's window (no window of the program's own), and the program ends within a few seconds of
-# the user coming back. The daemon refuses to run hacks as root, so it runs as the unprivileged
-# user nobody with a home of its own, on an X server that lets every local user in.
+# the user coming back.
 source "$(dirname "$0")/lib.sh"
-
-command -v xscreensaver >/dev/null 2>&1 || skip "xscreensaver is not installed (tools/install-deps.sh test installs it)"
-
-USER_NAME=nobody
-[ "$(id -u)" -eq 0 ] || USER_NAME=$(id -un)  # not root: the daemon runs as this user already
-as_user() {
-    if [ "$(id -u)" -eq 0 ]; then
-        setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --clear-groups \
-            env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
-    else
-        env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
-    fi
-}
-
-# The daemon's user runs a copy of the program from its own home (the build tree may be closed
-# to it) and writes nowhere else.
-USER_HOME=$(mktemp -d)
-chmod 755 "$USER_HOME"
-cp "$PROGRAM" "$USER_HOME/prismhollow"
-HACK=$USER_HOME/prismhollow
-[ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$USER_HOME"
-DAEMON_PID=""
-cleanup_daemon() {
-    if [ -n "$DAEMON_PID" ]; then
-        as_user xscreensaver-command -exit >/dev/null 2>&1 || true
-        sleep 1
-        kill "$DAEMON_PID" 2>/dev/null || true
-    fi
-    rm -rf "$USER_HOME"
-    cleanup
-}
-trap cleanup_daemon EXIT
-
-cat >"$USER_HOME/.xscreensaver" <<EOF_SETTINGS
-mode: one
-selected: 0
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-timeout: 0:30:00
-programs: GL: $HACK --root \n
-EOF_SETTINGS
+source "$(dirname "$0")/daemon_lib.sh"
 
 start_xvfb 640x480 -ac
-
-as_user xscreensaver -no-splash >"$WORK_DIR/daemon.log" 2>&1 &
-DAEMON_PID=$!
-for _ in $(seq 1 100); do
-    as_user xscreensaver-command -time >/dev/null 2>&1 && break
-    if ! kill -0 "$DAEMON_PID" 2>/dev/null; then
-        daemon_status=0
-        wait "$DAEMON_PID" || daemon_status=$?
-        fail "the daemon ended with status $daemon_status: $(cat "$WORK_DIR/daemon.log")"
-    fi
-    sleep 0.2
-done
-
-program_running() { pgrep -u "$USER_NAME" -f "^$HACK --root" >/dev/null; }
-
-as_user xscreensaver-command -activate >/dev/null || fail "the daemon would not blank the screen"
-for _ in $(seq 1 100); do
-    program_running && break
-    sleep 0.2
-done
-program_running || fail "the daemon did not start the program: $(tail -5 "$WORK_DIR/daemon.log")"
-
-# The whole screen shows the kaleidoscope: black with coloured discs, not the daemon's plain black.
-shown=""
-for _ in $(seq 1 120); do
-    deviation=$(import -window root png:- 2>/dev/null | convert - -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
-    if python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.03 else 1)" "$deviation"; then
-        shown=yes
-        break
-    fi
-    program_running || fail "the program ended while the screen was blanked: $(tail -5 "$WORK_DIR/daemon.log")"
-    sleep 0.5
-done
-[ -n "$shown" ] || fail "the blanked screen shows no kaleidoscope (deviation $deviation)"
-ids=$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)
-[ -z "$ids" ] || fail "the program made a window of its own: $ids"
-
-as_user xscreensaver-command -deactivate >/dev/null || fail "the daemon would not unblank the screen"
-for _ in $(seq 1 25); do
-    program_running || break
-    sleep 0.2
-done
-! program_running || fail "the program still runs 5 s after the screen was unblanked"
-grep -i "prismhollow.*\(exited\|crashed\|signal\)" "$WORK_DIR/daemon.log" | grep -v "SIGTERM\|exited with status 0" &&
-    fail "the daemon reports a bad end: $(tail -5 "$WORK_DIR/daemon.log")"
+start_daemon
+blank_screen 1
+wait_for_kaleidoscope 1
+unblank_screen
 echo "saver daemon: ok"

@@ -57,6 +57,11 @@ press_key() {
 # start_wine WIDTHxHEIGHT: a private Xvfb of that size and a fresh Wine prefix on it.
 start_wine() {
     start_xvfb "$1"
+    make_wine_prefix
+}
+
+# make_wine_prefix: a fresh Wine prefix on the X server in DISPLAY.
+make_wine_prefix() {
     timeout -k 10 300 wineboot -i >"$WORK_DIR/wineboot.log" 2>&1 ||
         fail "the Wine prefix could not be made: $(tail -5 "$WORK_DIR/wineboot.log")"
     # A crash must end the program at once, not wait behind Wine's crash dialog.

@@ -126,6 +126,46 @@ TEST_F(HostedShell, APreviewEndsWhenItsWindowGoesWithTheHostButNotWhenTheShellCl
     runMessageLoop(glWindow);  // returns at once instead of drawing into a window that is gone
 }
 
+struct SystemCommandCase {
+    const char* name;
+    StartKind kind;
+    WPARAM command;
+    bool leftToTheSystem;
+};
+
+// The screen saver never starts over the program or over itself; the display's own power saving is
+// held off only by the program without a host.
+const SystemCommandCase kSystemCommands[] = {
+    {"ProgramScreenSaver", StartKind::Program, SC_SCREENSAVE, false},
+    {"ProgramMonitorPower", StartKind::Program, SC_MONITORPOWER, false},
+    {"SaverScreenSaver", StartKind::Saver, SC_SCREENSAVE, false},
+    {"SaverMonitorPower", StartKind::Saver, SC_MONITORPOWER, true},
+    {"SaverMonitorPowerLowBits", StartKind::Saver, SC_MONITORPOWER | 0x2, true},
+    {"PreviewScreenSaver", StartKind::Preview, SC_SCREENSAVE, true},
+    {"PreviewMonitorPower", StartKind::Preview, SC_MONITORPOWER, true},
+};
+
+void PrintTo(const SystemCommandCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class SystemCommands : public HostedShell, public testing::WithParamInterface<SystemCommandCase> {};
+
+TEST_P(SystemCommands, ReachTheSystemOnlyWhereTheStartModeLetsThem) {
+    start(GetParam().kind);
+    constexpr LPARAM kDisplayOff = 2;
+    EXPECT_EQ(SendMessageA(glWindow.window, WM_SYSCOMMAND, GetParam().command, kDisplayOff), 0);
+    const std::vector<std::uintptr_t> passedOn = systemCommandsLeftToTheSystem();
+    EXPECT_EQ(passedOn, GetParam().leftToTheSystem ? std::vector<std::uintptr_t>{GetParam().command}
+                                                   : std::vector<std::uintptr_t>{});
+    EXPECT_TRUE(running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SystemCommands, testing::ValuesIn(kSystemCommands),
+                         [](const testing::TestParamInfo<SystemCommandCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 class HostCommandLine : public testing::Test {
 protected:
     void SetUp() override { unsetenv("XSCREENSAVER_WINDOW"); }

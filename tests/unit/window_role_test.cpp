@@ -16,13 +16,13 @@ struct RoleCase {
     WindowRole role;
 };
 
-WindowRole roleOf(bool takesKeys, bool endsOnAnyInput, bool holdsOff, WindowParent parent,
-                  std::uintptr_t parentWindow, ScreenArea covers) {
+WindowRole roleOf(bool takesKeys, bool endsOnAnyInput, bool holdsOffScreenSaver, bool holdsOffMonitorPower,
+                  WindowParent parent, std::uintptr_t parentWindow, ScreenArea covers) {
     WindowRole role;
     role.takesKeys = takesKeys;
     role.endsOnAnyInput = endsOnAnyInput;
-    role.holdsOffScreenSaver = holdsOff;
-    role.holdsOffMonitorPower = holdsOff;
+    role.holdsOffScreenSaver = holdsOffScreenSaver;
+    role.holdsOffMonitorPower = holdsOffMonitorPower;
     role.parent = parent;
     role.parentWindow = parentWindow;
     role.covers = covers;
@@ -31,13 +31,13 @@ WindowRole roleOf(bool takesKeys, bool endsOnAnyInput, bool holdsOff, WindowPare
 
 const RoleCase kRoles[] = {
     {"Program", StartKind::Program, 0, false,
-     roleOf(true, false, true, WindowParent::None, 0, ScreenArea::PrimaryDisplay)},
+     roleOf(true, false, true, true, WindowParent::None, 0, ScreenArea::PrimaryDisplay)},
     {"Saver", StartKind::Saver, 0, false,
-     roleOf(false, true, true, WindowParent::None, 0, ScreenArea::PrimaryDisplay)},
+     roleOf(false, true, true, false, WindowParent::None, 0, ScreenArea::VirtualScreen)},
     {"PreviewInAWindow", StartKind::Preview, 0x2a00007, false,
-     roleOf(false, false, false, WindowParent::Given, 0x2a00007, ScreenArea::ParentClient)},
+     roleOf(false, false, false, false, WindowParent::Given, 0x2a00007, ScreenArea::ParentClient)},
     {"PreviewOnTheRootWindow", StartKind::Preview, 0, true,
-     roleOf(false, false, false, WindowParent::Desktop, 0, ScreenArea::ParentClient)},
+     roleOf(false, false, false, false, WindowParent::Desktop, 0, ScreenArea::ParentClient)},
 };
 
 void PrintTo(const RoleCase& roleCase, std::ostream* out) {

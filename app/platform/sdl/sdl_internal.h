@@ -30,6 +30,11 @@ struct PlatformCursor {
     int unused = 0;
 };
 
+// A monitor is one of SDL's displays, named by its index.
+struct PlatformMonitor {
+    int display = 0;
+};
+
 struct PlatformDeviceContext {
     PlatformWindow* window = nullptr;
     int pixelFormat = 0;

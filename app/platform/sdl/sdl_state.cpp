@@ -10,6 +10,13 @@ Session session;
 PlatformModule thisModule;
 PlatformWindow desktopWindow;
 PlatformCursor arrowCursor;
+std::array<PlatformMonitor, 16> monitorHandles = [] {
+    std::array<PlatformMonitor, 16> handles{};
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        handles[i].display = static_cast<int>(i);
+    }
+    return handles;
+}();
 
 }  // namespace sdlplatform
 

@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -78,6 +79,7 @@ struct PlatformState {
     std::int64_t manualFrequency = 0;
     std::int64_t manualValue = 0;
     std::vector<std::string> capturedBoxes;
+    std::vector<std::uintptr_t> systemCommands;
 };
 
 // Lasts from the first window to shutdownPlatform; a reset keeps it, since SDL keeps running.
@@ -105,5 +107,8 @@ extern Session session;
 extern PlatformModule thisModule;
 extern PlatformWindow desktopWindow;
 extern PlatformCursor arrowCursor;
+// One per display SDL can report, the display's index in each; displays beyond the last are not
+// reported.
+extern std::array<PlatformMonitor, 16> monitorHandles;
 
 }  // namespace sdlplatform

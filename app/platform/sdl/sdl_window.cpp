@@ -338,6 +338,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_SYSCOMMAND:
+        state.systemCommands.push_back(wParam);
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             return sdlplatform::sendToWindow(window, WM_CLOSE, 0, 0);
         }
@@ -376,6 +377,10 @@ BOOL GetCursorPos(POINT* position) {
 LONG ChangeDisplaySettingsA(void*, DWORD) {
     // The display mode is never changed, so there is nothing to restore.
     return DISP_CHANGE_SUCCESSFUL;
+}
+
+const std::vector<std::uintptr_t>& systemCommandsLeftToTheSystem() {
+    return state.systemCommands;
 }
 
 int liveWindowCount() {

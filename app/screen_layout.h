@@ -1,0 +1,20 @@
+// The screens the saver covers: the virtual screen that holds every monitor, and each monitor's
+// place in a window that covers the virtual screen.
+#pragma once
+
+#include <vector>
+
+#include "app/platform/win32_api.h"
+#include "scene/scene_viewport.h"
+
+struct ScreenLayout {
+    RECT virtualScreen{};
+    std::vector<RECT> monitors;  // in screen coordinates, the primary's top left at (0, 0)
+};
+
+// The system's monitors and virtual screen; false when there is no display or no monitor in it.
+bool measureScreens(ScreenLayout* layout);
+
+// Each monitor as a viewport of a window covering the virtual screen, cut to it; a monitor that
+// shows the same rectangle as one before it (a mirrored display) is left out.
+std::vector<SceneViewport> monitorViewports(const ScreenLayout& layout);

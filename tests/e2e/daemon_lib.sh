@@ -1,0 +1,123 @@
+# The real X11 screen-saver daemon (Debian's xscreensaver) set up as a user would set it up, with
+# the program as its one hack. The daemon refuses to run hacks as root, so it runs as the
+# unprivileged user nobody with a home of its own, on an X server that lets every local user in
+# (-ac). Sourced by the saver_daemon*_test.sh scripts after lib.sh.
+
+command -v xscreensaver >/dev/null 2>&1 || skip "xscreensaver is not installed (tools/install-deps.sh test installs it)"
+
+USER_NAME=nobody
+[ "$(id -u)" -eq 0 ] || USER_NAME=$(id -un)  # not root: the daemon runs as this user already
+as_user() {
+    if [ "$(id -u)" -eq 0 ]; then
+        setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --clear-groups \
+            env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
+    else
+        env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
+    fi
+}
+
+# The daemon's user runs a copy of the program from its own home (the build tree may be closed
+# to it) and writes nowhere else.
+USER_HOME=$(mktemp -d)
+chmod 755 "$USER_HOME"
+cp "$PROGRAM" "$USER_HOME/prismhollow"
+HACK=$USER_HOME/prismhollow
+[ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$USER_HOME"
+DAEMON_PID=""
+cleanup_daemon() {
+    if [ -n "$DAEMON_PID" ]; then
+        as_user xscreensaver-command -exit >/dev/null 2>&1 || true
+        sleep 1
+        kill "$DAEMON_PID" 2>/dev/null || true
+    fi
+    rm -rf "$USER_HOME"
+    cleanup
+}
+trap cleanup_daemon EXIT
+
+cat >"$USER_HOME/.xscreensaver" <<EOF_SETTINGS
+mode: one
+selected: 0
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+timeout: 0:30:00
+programs: GL: $HACK --root \n
+EOF_SETTINGS
+
+# start_daemon: the daemon on the X server in DISPLAY, answering commands.
+start_daemon() {
+    as_user xscreensaver -no-splash >"$WORK_DIR/daemon.log" 2>&1 &
+    DAEMON_PID=$!
+    for _ in $(seq 1 100); do
+        as_user xscreensaver-command -time >/dev/null 2>&1 && return 0
+        if ! kill -0 "$DAEMON_PID" 2>/dev/null; then
+            local daemon_status=0
+            wait "$DAEMON_PID" || daemon_status=$?
+            fail "the daemon ended with status $daemon_status: $(cat "$WORK_DIR/daemon.log")"
+        fi
+        sleep 0.2
+    done
+}
+
+# programs_running: how many copies of the program the daemon runs.
+programs_running() { pgrep -c -u "$USER_NAME" -f "^$HACK --root" || true; }
+program_running() { [ "$(programs_running)" -gt 0 ]; }
+
+# blank_screen COPIES: the daemon blanks the screen and runs that many copies of the program.
+blank_screen() {
+    as_user xscreensaver-command -activate >/dev/null || fail "the daemon would not blank the screen"
+    for _ in $(seq 1 100); do
+        [ "$(programs_running)" -ge "$1" ] && break
+        sleep 0.2
+    done
+    [ "$(programs_running)" -eq "$1" ] ||
+        fail "the daemon runs $(programs_running) copies of the program, not $1: $(tail -5 "$WORK_DIR/daemon.log")"
+}
+
+# unblank_screen: the user comes back; every copy of the program ends within 5 s, and well.
+unblank_screen() {
+    as_user xscreensaver-command -deactivate >/dev/null || fail "the daemon would not unblank the screen"
+    for _ in $(seq 1 25); do
+        program_running || break
+        sleep 0.2
+    done
+    ! program_running || fail "the program still runs 5 s after the screen was unblanked"
+    grep -i "prismhollow.*\(exited\|crashed\|signal\)" "$WORK_DIR/daemon.log" | grep -v "SIGTERM\|exited with status 0" &&
+        fail "the daemon reports a bad end: $(tail -5 "$WORK_DIR/daemon.log")"
+    return 0
+}
+
+# kaleidoscope_shown [GEOMETRY...]: the screen, or each of these parts of it, shows black with
+# coloured discs, not the daemon's plain black.
+kaleidoscope_shown() {
+    local part deviation
+    import -window root "$WORK_DIR/blanked.png" 2>/dev/null || return 1
+    for part in "${@:-}"; do
+        deviation=$(convert "$WORK_DIR/blanked.png" ${part:+-crop "$part" +repage} \
+            -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
+        python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.03 else 1)" "$deviation" || return 1
+    done
+}
+
+# wait_for_kaleidoscope COPIES [GEOMETRY...]: within a minute the blanked screen (or each of these
+# parts of it) shows the kaleidoscope while COPIES copies of the program run, none with a window
+# of its own.
+wait_for_kaleidoscope() {
+    local copies=$1
+    shift
+    for _ in $(seq 1 120); do
+        if kaleidoscope_shown "$@"; then
+            local ids
+            ids=$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)
+            [ -z "$ids" ] || fail "the program made a window of its own: $ids"
+            return 0
+        fi
+        [ "$(programs_running)" -eq "$copies" ] ||
+            fail "a copy of the program ended while the screen was blanked: $(tail -5 "$WORK_DIR/daemon.log")"
+        sleep 0.5
+    done
+    fail "the blanked screen does not show the kaleidoscope${*:+ on each of $*}"
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Windows screen saver under Wine on a desktop of two monitors (Xorg's dummy driver): "/s"
+# covers both with a figure on each and not one pixel of the desktop anywhere, and the pointer
+# moving on the second monitor ends it with 0; with the second monitor right of the primary and,
+# smaller, left of it (where Windows gives it negative coordinates). Skipped where the Windows
+# cross toolchain or program is missing, never in CI.
+SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
+source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
+
+SAVER=$WINDOWS_DIR/prismhollow.scr
+[ -f "$SAVER" ] || skip "$SAVER is not built ('make windows' builds it)"
+ROOT_COLOUR='#3d8b2f'
+
+for layout in right left; do
+    start_xorg_monitors "$layout"
+    xsetroot -solid "$ROOT_COLOUR"
+    [ -d "$WINEPREFIX" ] || make_wine_prefix
+    read -r primary second <<<"$MONITORS"
+    IFS='x+' read -r second_width second_height second_x second_y <<<"$second"
+    pointer_x=$((second_x + second_width / 2))
+    pointer_y=$((second_y + second_height / 2))
+    xdotool mousemove "$pointer_x" "$pointer_y"
+
+    (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$SAVER" /s >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+    PROGRAM_PID=$!
+    waits 120 one_window || fail "$layout: /s showed no window: $(cat "$WORK_DIR/stderr")"
+    window=$(cat "$WORK_DIR/window")
+    screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+    [ "$(geometry "$window")" = "0 0 ${screen/x/ }" ] ||
+        fail "$layout: the saver's window is at $(geometry "$window"), not over the whole screen $screen"
+    wait_for_picture "$window"
+    sleep 2
+    import -window root "$WORK_DIR/$layout.png"
+    each_monitor_shows_figure "$WORK_DIR/$layout.png" "$ROOT_COLOUR"
+
+    xdotool mousemove "$((pointer_x + 40))" "$pointer_y"
+    wine_exit_status "the pointer on the monitor $second"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$layout: the pointer on the second monitor ended /s with $EXIT_STATUS"
+    # The prefix stays; its server goes with the X server it was started on.
+    timeout -k 5 20 wineserver -k >/dev/null 2>&1 || true
+    stop_xorg
+done
+echo "Windows saver on two monitors: ok"
