@@ -15,6 +15,8 @@ test_packages=(
   xrestop  # the X server's per-client resource counts, for the window-rebuild test
   valgrind clang libclang-rt-14-dev pngcheck python3 desktop-file-utils man-db
   xscreensaver  # the real X11 screen-saver daemon the program runs under in one test
+  mate-screensaver dbus dbus-x11  # MATE's screen saver, run on its own session bus in one test
+  lintian appstream  # `make package` and the package test judge the Debian package
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
 )
@@ -24,6 +26,7 @@ windows_packages=(
   cmake make dpkg-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine64 xvfb xauth xdotool x11-utils pngcheck python3 imagemagick
+  zip  # the download: prismhollow-<version>-windows-x64.zip
 )
 
 mode=${1:-run}

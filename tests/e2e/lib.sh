@@ -70,6 +70,25 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
+# build_dir: the CMake build directory the program under test was built in.
+build_dir() {
+    local dir
+    dir=$(dirname "$PROGRAM")
+    while [ ! -f "$dir/CMakeCache.txt" ]; do
+        [ "$dir" != / ] || fail "no CMake build directory above $PROGRAM"
+        dir=$(dirname "$dir")
+    done
+    echo "$dir"
+}
+
+# stage_install DIR: installs the build below DIR as a package would (prefix /usr), readable by
+# every user.
+stage_install() {
+    DESTDIR=$1 cmake --install "$(build_dir)" --prefix /usr >"$WORK_DIR/install.log" 2>&1 ||
+        fail "cmake --install failed: $(cat "$WORK_DIR/install.log")"
+    chmod -R a+rX "$1"
+}
+
 # start_program [NAME=VALUE...] [ARGUMENT...]: runs the program in the work directory with these
 # variables added to its environment and these arguments, its output kept for inspection.
 start_program() {
