@@ -9,6 +9,8 @@ PROBE=${PRISM_X11_PROBE:-}
 WORK_DIR=$(mktemp -d)
 XVFB_PID=""
 PROGRAM_PID=""
+PACKAGE_INSTALLED=""
+USER_HOME=""
 
 cleanup() {
     if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
@@ -20,6 +22,10 @@ cleanup() {
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
     fi
+    if [ -n "$PACKAGE_INSTALLED" ]; then
+        dpkg -r prismhollow >"$WORK_DIR/dpkg-remove.log" 2>&1 || cat "$WORK_DIR/dpkg-remove.log" >&2
+    fi
+    [ -z "$USER_HOME" ] || rm -rf "$USER_HOME"
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
@@ -70,6 +76,26 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
+# saver_user: the user a screen-saver daemon runs as (USER_NAME), with an empty home of its own
+# (USER_HOME). Daemons refuse to run hacks as root, so as root that user is nobody.
+saver_user() {
+    USER_NAME=nobody
+    [ "$(id -u)" -eq 0 ] || USER_NAME=$(id -un)  # not root: the daemon runs as this user already
+    USER_HOME=$(mktemp -d)
+    chmod 755 "$USER_HOME"
+    [ "$(id -u)" -ne 0 ] || chown "$USER_NAME" "$USER_HOME"
+}
+
+# as_user COMMAND...: runs it as the saver_user, at home, on the test's display.
+as_user() {
+    if [ "$(id -u)" -eq 0 ]; then
+        setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --clear-groups \
+            env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
+    else
+        env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
+    fi
+}
+
 # build_dir: the CMake build directory the program under test was built in.
 build_dir() {
     local dir
@@ -87,6 +113,31 @@ stage_install() {
     DESTDIR=$1 cmake --install "$(build_dir)" --prefix /usr >"$WORK_DIR/install.log" 2>&1 ||
         fail "cmake --install failed: $(cat "$WORK_DIR/install.log")"
     chmod -R a+rX "$1"
+}
+
+# build_package: the Debian package of the build, as `make package` makes it, into the work
+# directory; sets PACKAGE to its path.
+build_package() {
+    cpack -G DEB --config "$(build_dir)/CPackConfig.cmake" -B "$WORK_DIR/package" >"$WORK_DIR/cpack.log" 2>&1 ||
+        fail "cpack failed: $(tail -20 "$WORK_DIR/cpack.log")"
+    PACKAGE=$(echo "$WORK_DIR"/package/prismhollow_*_amd64.deb)
+    [ -f "$PACKAGE" ] || fail "cpack made no package: $(ls "$WORK_DIR/package")"
+}
+
+# may_install_package: installing a package needs root and changes /usr, which on a developer's
+# machine may hold a Prismhollow of its own; in CI the machine is there to be changed.
+may_install_package() {
+    [ "$(id -u)" -eq 0 ] || skip "installing the package needs root (run as root, or with CI=true on a throwaway machine)"
+    [ "${CI:-}" = true ] && return 0
+    if dpkg-query -W -f='${Status}' prismhollow 2>/dev/null | grep -q "ok installed" || [ -e /usr/bin/prismhollow ]; then
+        skip "Prismhollow is installed on this machine already, and the test would replace and then remove it"
+    fi
+}
+
+# install_package: dpkg -i of $PACKAGE, removed again with dpkg -r when the test ends.
+install_package() {
+    PACKAGE_INSTALLED=yes
+    dpkg -i "$PACKAGE" >"$WORK_DIR/dpkg-install.log" 2>&1 || fail "dpkg -i failed: $(cat "$WORK_DIR/dpkg-install.log")"
 }
 
 # start_program [NAME=VALUE...] [ARGUMENT...]: runs the program in the work directory with these

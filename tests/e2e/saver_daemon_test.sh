@@ -1,31 +1,21 @@
 #!/usr/bin/env bash
-# The program under the real X11 screen-saver daemon (Debian's xscreensaver), set up as a user
-# would set it up: the daemon blanks the screen and the kaleidoscope fills it, drawn into the
-# daemon's window (no window of the program's own), and the program ends within a few seconds of
-# the user coming back. The daemon refuses to run hacks as root, so it runs as the unprivileged
-# user nobody with a home of its own, on an X server that lets every local user in.
+# The program under the real X11 screen-saver daemon (Debian's xscreensaver), set up as the README
+# tells a user with no ~/.xscreensaver yet: installed, then prismhollow-add-to-xscreensaver run
+# once, then chosen from the list (here by its number, as xscreensaver-command -select does
+# what choosing it in xscreensaver-settings and previewing does). The daemon blanks the screen
+# and the kaleidoscope fills it, drawn into the daemon's window (no window of the program's own),
+# and the program ends within a few seconds of the user coming back. The daemon runs as an
+# unprivileged user with a home of its own, on an X server that lets every local user in.
 source "$(dirname "$0")/lib.sh"
 
 command -v xscreensaver >/dev/null 2>&1 || skip "xscreensaver is not installed (tools/install-deps.sh test installs it)"
 
-USER_NAME=nobody
-[ "$(id -u)" -eq 0 ] || USER_NAME=$(id -un)  # not root: the daemon runs as this user already
-as_user() {
-    if [ "$(id -u)" -eq 0 ]; then
-        setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --clear-groups \
-            env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
-    else
-        env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
-    fi
-}
-
-# The daemon's user runs a copy of the program from its own home (the build tree may be closed
-# to it) and writes nowhere else.
-USER_HOME=$(mktemp -d)
-chmod 755 "$USER_HOME"
-cp "$PROGRAM" "$USER_HOME/prismhollow"
-HACK=$USER_HOME/prismhollow
-[ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$USER_HOME"
+saver_user
+# The build is installed where the daemon's user can read it (the build tree may be closed to it).
+STAGE=$(mktemp -d)
+chmod 755 "$STAGE"
+stage_install "$STAGE"
+HACK=$STAGE/usr/bin/prismhollow
 DAEMON_PID=""
 cleanup_daemon() {
     if [ -n "$DAEMON_PID" ]; then
@@ -33,24 +23,20 @@ cleanup_daemon() {
         sleep 1
         kill "$DAEMON_PID" 2>/dev/null || true
     fi
-    rm -rf "$USER_HOME"
+    rm -rf "$STAGE"
     cleanup
 }
 trap cleanup_daemon EXIT
 
-cat >"$USER_HOME/.xscreensaver" <<EOF_SETTINGS
-mode: one
-selected: 0
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-timeout: 0:30:00
-programs: GL: $HACK --root \n
-EOF_SETTINGS
-
 start_xvfb 640x480 -ac
+
+as_user "$STAGE/usr/bin/prismhollow-add-to-xscreensaver" >"$WORK_DIR/add.log" 2>&1 ||
+    fail "prismhollow-add-to-xscreensaver failed: $(cat "$WORK_DIR/add.log")"
+# Its number in the list: the list's last entry.
+number=$(awk '/^programs:/ { listing = 1; next }
+              listing { line = $0; sub(/(\\n)?\\?[ \t]*$/, "", line); if (line ~ /[^ \t]/) count++; if ($0 !~ /\\$/) exit }
+              END { print count }' "$USER_HOME/.xscreensaver")
+grep -q "GL:[[:space:]]*$HACK --root" "$USER_HOME/.xscreensaver" || fail "the list does not have the program: $(tail -3 "$USER_HOME/.xscreensaver")"
 
 as_user xscreensaver -no-splash >"$WORK_DIR/daemon.log" 2>&1 &
 DAEMON_PID=$!
@@ -66,7 +52,7 @@ done
 
 program_running() { pgrep -u "$USER_NAME" -f "^$HACK --root" >/dev/null; }
 
-as_user xscreensaver-command -activate >/dev/null || fail "the daemon would not blank the screen"
+as_user xscreensaver-command -select "$number" >/dev/null || fail "the daemon would not run screen saver $number"
 for _ in $(seq 1 100); do
     program_running && break
     sleep 0.2
