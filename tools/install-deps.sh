@@ -26,7 +26,6 @@ windows_packages=(
   cmake make dpkg-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine64 xvfb xauth xdotool x11-utils pngcheck python3 imagemagick
-  zip  # the download: prismhollow-<version>-windows-x64.zip
 )
 
 mode=${1:-run}
