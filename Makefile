@@ -24,7 +24,7 @@ test: test-deps build build-asan $(WINDOWS_TEST)
 # DEB generator), then what lintian says of it.
 package: test-deps build
 	cd $(BUILD_DIR) && cpack -G DEB
-	lintian --info $(BUILD_DIR)/prismhollow_*_amd64.deb
+	lintian -I $(BUILD_DIR)/prismhollow_*_amd64.deb
 
 # Only the unit and GL tests of the normal build, for a quick check while working.
 unit: test-deps build

@@ -180,7 +180,8 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 }
 
 const char* startModeUsage() {
-    return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a | --root | --window-id WINDOW | --version | --help]";
+    return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a | --root | --window-id WINDOW | --version "
+           "| --help]";
 }
 
 const char* versionText() {

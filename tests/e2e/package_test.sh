@@ -50,7 +50,7 @@ appstreamcli validate --no-net "$WORK_DIR"/unpacked/usr/share/metainfo/*.metainf
     fail "appstreamcli rejects the metadata: $(cat "$WORK_DIR/appstream.out")"
 
 # lintian: no error and no warning (its notes for information are printed, not judged).
-lintian --info "$PACKAGE" >"$WORK_DIR/lintian.out" 2>&1 || true
+lintian -I "$PACKAGE" >"$WORK_DIR/lintian.out" 2>&1 || true
 grep -v "running with root privileges" "$WORK_DIR/lintian.out" || true
 ! grep -q "^[EW]: " "$WORK_DIR/lintian.out" || fail "lintian reports errors or warnings"
 
