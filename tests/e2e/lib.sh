@@ -96,6 +96,60 @@ as_user() {
     fi
 }
 
+# daemon_answers COMMAND...: waits up to 20 s until COMMAND, a query to the screen-saver daemon
+# started as DAEMON_PID with its output in $WORK_DIR/daemon.log, succeeds.
+daemon_answers() {
+    for _ in $(seq 1 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        if ! kill -0 "$DAEMON_PID" 2>/dev/null; then
+            local status=0
+            wait "$DAEMON_PID" || status=$?
+            fail "the daemon ended with status $status: $(tail -20 "$WORK_DIR/daemon.log")"
+        fi
+        sleep 0.2
+    done
+    fail "the daemon did not answer: $(tail -20 "$WORK_DIR/daemon.log")"
+}
+
+# hack_running: the program runs as a daemon's hack: "$HACK --root", as the saver_user.
+hack_running() { pgrep -u "$USER_NAME" -f "^$HACK --root" >/dev/null; }
+
+# hack_starts DAEMON_LOG: waits up to 20 s for the daemon to start the hack.
+hack_starts() {
+    for _ in $(seq 1 100); do
+        hack_running && return 0
+        sleep 0.2
+    done
+    fail "the daemon did not start the program: $(tail -5 "$1")"
+}
+
+# hack_fills_screen DAEMON_LOG: the whole screen shows the kaleidoscope, black with coloured discs
+# rather than a daemon's plain black, drawn into the daemon's window (none of the program's own).
+hack_fills_screen() {
+    local deviation=0
+    for _ in $(seq 1 120); do
+        deviation=$(import -window root png:- 2>/dev/null | convert - -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
+        if python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.03 else 1)" "$deviation"; then
+            local ids
+            ids=$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)
+            [ -z "$ids" ] || fail "the program made a window of its own: $ids"
+            return 0
+        fi
+        hack_running || fail "the program ended while the screen was blanked: $(tail -5 "$1")"
+        sleep 0.5
+    done
+    fail "the blanked screen shows no kaleidoscope (deviation $deviation)"
+}
+
+# hack_ends: the program ends within 5 s of the screen being unblanked.
+hack_ends() {
+    for _ in $(seq 1 25); do
+        hack_running || return 0
+        sleep 0.2
+    done
+    fail "the program still runs 5 s after the screen was unblanked"
+}
+
 # build_dir: the CMake build directory the program under test was built in.
 build_dir() {
     local dir

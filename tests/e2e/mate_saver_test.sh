@@ -46,45 +46,14 @@ trap cleanup_mate EXIT
 mate_session dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$HOME/bus.new" && mv "$HOME/bus.new" "$HOME/bus" &&
     exec mate-screensaver --no-daemon --debug' >"$WORK_DIR/daemon.log" 2>&1 &
 DAEMON_PID=$!
-for _ in $(seq 1 100); do
-    [ -s "$USER_HOME/bus" ] && mate_session mate-screensaver-command --query >/dev/null 2>&1 && break
-    if ! kill -0 "$DAEMON_PID" 2>/dev/null; then
-        daemon_status=0
-        wait "$DAEMON_PID" || daemon_status=$?
-        fail "the daemon ended with status $daemon_status: $(tail -20 "$WORK_DIR/daemon.log")"
-    fi
-    sleep 0.2
-done
-mate_session mate-screensaver-command --query >/dev/null 2>&1 || fail "the daemon did not answer: $(tail -20 "$WORK_DIR/daemon.log")"
-
-program_running() { pgrep -u "$USER_NAME" -f "^$HACK --root" >/dev/null; }
+# The session bus exists once the session's shell has written its address.
+mate_query() { [ -s "$USER_HOME/bus" ] && mate_session mate-screensaver-command --query; }
+daemon_answers mate_query
 
 mate_session mate-screensaver-command --activate >/dev/null || fail "the daemon would not blank the screen"
-for _ in $(seq 1 100); do
-    program_running && break
-    sleep 0.2
-done
-program_running || fail "the daemon did not start the program: $(grep -i "command\|theme" "$WORK_DIR/daemon.log" | tail -5)"
-
-# The whole screen shows the kaleidoscope: black with coloured discs, not the daemon's plain black.
-shown=""
-for _ in $(seq 1 120); do
-    deviation=$(import -window root png:- 2>/dev/null | convert - -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
-    if python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.03 else 1)" "$deviation"; then
-        shown=yes
-        break
-    fi
-    program_running || fail "the program ended while the screen was blanked: $(tail -5 "$WORK_DIR/daemon.log")"
-    sleep 0.5
-done
-[ -n "$shown" ] || fail "the blanked screen shows no kaleidoscope (deviation $deviation)"
-ids=$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)
-[ -z "$ids" ] || fail "the program made a window of its own: $ids"
+hack_starts "$WORK_DIR/daemon.log"
+hack_fills_screen "$WORK_DIR/daemon.log"
 
 mate_session mate-screensaver-command --deactivate >/dev/null || fail "the daemon would not unblank the screen"
-for _ in $(seq 1 25); do
-    program_running || break
-    sleep 0.2
-done
-! program_running || fail "the program still runs 5 s after the screen was unblanked"
+hack_ends
 echo "MATE screen saver: ok"

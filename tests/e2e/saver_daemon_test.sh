@@ -40,46 +40,14 @@ grep -q "GL:[[:space:]]*$HACK --root" "$USER_HOME/.xscreensaver" || fail "the li
 
 as_user xscreensaver -no-splash >"$WORK_DIR/daemon.log" 2>&1 &
 DAEMON_PID=$!
-for _ in $(seq 1 100); do
-    as_user xscreensaver-command -time >/dev/null 2>&1 && break
-    if ! kill -0 "$DAEMON_PID" 2>/dev/null; then
-        daemon_status=0
-        wait "$DAEMON_PID" || daemon_status=$?
-        fail "the daemon ended with status $daemon_status: $(cat "$WORK_DIR/daemon.log")"
-    fi
-    sleep 0.2
-done
-
-program_running() { pgrep -u "$USER_NAME" -f "^$HACK --root" >/dev/null; }
+daemon_answers as_user xscreensaver-command -time
 
 as_user xscreensaver-command -select "$number" >/dev/null || fail "the daemon would not run screen saver $number"
-for _ in $(seq 1 100); do
-    program_running && break
-    sleep 0.2
-done
-program_running || fail "the daemon did not start the program: $(tail -5 "$WORK_DIR/daemon.log")"
-
-# The whole screen shows the kaleidoscope: black with coloured discs, not the daemon's plain black.
-shown=""
-for _ in $(seq 1 120); do
-    deviation=$(import -window root png:- 2>/dev/null | convert - -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
-    if python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.03 else 1)" "$deviation"; then
-        shown=yes
-        break
-    fi
-    program_running || fail "the program ended while the screen was blanked: $(tail -5 "$WORK_DIR/daemon.log")"
-    sleep 0.5
-done
-[ -n "$shown" ] || fail "the blanked screen shows no kaleidoscope (deviation $deviation)"
-ids=$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)
-[ -z "$ids" ] || fail "the program made a window of its own: $ids"
+hack_starts "$WORK_DIR/daemon.log"
+hack_fills_screen "$WORK_DIR/daemon.log"
 
 as_user xscreensaver-command -deactivate >/dev/null || fail "the daemon would not unblank the screen"
-for _ in $(seq 1 25); do
-    program_running || break
-    sleep 0.2
-done
-! program_running || fail "the program still runs 5 s after the screen was unblanked"
+hack_ends
 grep -i "prismhollow.*\(exited\|crashed\|signal\)" "$WORK_DIR/daemon.log" | grep -v "SIGTERM\|exited with status 0" &&
     fail "the daemon reports a bad end: $(tail -5 "$WORK_DIR/daemon.log")"
 echo "saver daemon: ok"
