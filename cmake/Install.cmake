@@ -1,7 +1,7 @@
-# Installs Prismhollow as a desktop program and screen saver: the executable, its menu entry, its
-# icon in every hicolor size, its manual page, and for the X11 screen-saver daemon its description
-# and its place among the daemon's hacks, the command that adds it to a user's xscreensaver list,
-# its entry among MATE's screen savers and its AppStream description. Included from the top-level CMakeLists.txt.
+# Installs Prismhollow as a desktop program and screen saver: the executable, its menu entry and
+# AppStream description, its icon in every hicolor size, its manual page, for xscreensaver its
+# description, its place among the daemon's hacks and the command that adds it to a user's list,
+# and its entry among MATE's screen savers. Included from the top-level CMakeLists.txt.
 
 include(GNUInstallDirs)
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a staging directory as a distribution package would, then checks that
-# it holds exactly the program, its desktop entry, its icons, its manual page and what the X11
-# screen-saver daemon looks for, and that each of them works: the program starts, the entry
-# validates, the page renders, the daemon's description names the hack its link leads to. Needs
-# no display.
+# it holds exactly the program, its desktop entry and AppStream description, its icons, its manual
+# page, what xscreensaver and MATE's screen saver look for and the command that adds it to a
+# user's xscreensaver list, and that each of them works: the program starts, the entries and the
+# description validate, the page renders, the daemon's description names the hack its link leads
+# to. Needs no display.
 set -euo pipefail
 
 PROGRAM=$(realpath "${1:?usage: $0 PATH_TO_PRISMHOLLOW}")
