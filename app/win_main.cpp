@@ -8,7 +8,8 @@
 #include "app/app_state.h"
 #include "app/start_mode.h"
 #include "app/window_pass.h"
-#include "snapshot/png_snapshot.h"
+#include "app/window_role.h"
+#include "scene/kaleidoscope.h"
 
 namespace {
 
@@ -35,13 +36,24 @@ HWND windowOf(std::uintptr_t number) {
     return reinterpret_cast<HWND>(number);
 }
 
-// Runs the window passes until the user quits (or, in a preview, the host's window goes).
-int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
+HWND parentOf(const WindowRole& role) {
+    switch (role.parent) {
+    case WindowParent::Given:
+        return windowOf(role.parentWindow);
+    case WindowParent::Desktop:
+        return GetDesktopWindow();
+    default:
+        return nullptr;
+    }
+}
+
+// Runs the window passes until the user quits (or the parent's window goes).
+int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
     GlWindow glWindow{};
     AppInfo appInfo{instance, kWindowClassName};
     RECT area{};
-    if (host != nullptr) {
-        GetClientRect(host, &area);
+    if (role.covers == ScreenArea::ParentClient) {
+        GetClientRect(parent, &area);
     } else if (GetWindowRect(GetDesktopWindow(), &area) == FALSE) {
         // No screen to measure is no screen to draw on; a window made without its size would be
         // a speck that nobody sees.
@@ -49,21 +61,18 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
         return kWindowCreationFailedStatus;
     }
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
-    glWindow.startKind = startKind;
-    glWindow.host = host;
-    if (host != nullptr) {
+    glWindow.role = role;
+    glWindow.run.parent = parent;
+    if (role.covers == ScreenArea::ParentClient) {
         glWindow.fullScreen = 0;
     }
 
-    if (!registerWindowClass(appInfo)) {
+    if (!beginPasses(glWindow, appInfo)) {
         showError("Error Registering Window Class!");
         return -1;
     }
 
-    running = true;
-    fullScreenMode = glWindow.fullScreen;
     int status = 0;
-    MSG msg{};
     while (running) {
         if (!openPassWindow(glWindow)) {
             showError(kWindowCreationError);
@@ -72,14 +81,11 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
             break;
         }
         openPassScene(glWindow);
-        runMessageLoop(glWindow, msg);
+        runMessageLoop(glWindow);
         closePass(glWindow);
     }
 
-    UnregisterClassA(appInfo.className, appInfo.instance);
-    sceneHolder = nullptr;
-    // The window is gone at once; the snapshots asked for are written before the process ends.
-    finishSnapshots();
+    endPasses(appInfo);
     return status;
 }
 
@@ -103,16 +109,17 @@ bool registerWindowClass(const AppInfo& appInfo) {
     return true;
 }
 
-void runMessageLoop(GlWindow& glWindow, MSG& msg) {
-    while (!glWindow.hostGone) {
+void runMessageLoop(GlWindow& glWindow) {
+    MSG msg{};
+    while (!glWindow.run.parentGone) {
         if (PeekMessageA(&msg, glWindow.window, 0, 0, PM_REMOVE) != FALSE) {
             if (msg.message == WM_QUIT) {
                 return;
             }
             DispatchMessageA(&msg);
         } else if (glWindow.active != 0) {
-            if (glWindow.host != nullptr) {
-                glWindow.followHost();
+            if (glWindow.role.covers == ScreenArea::ParentClient) {
+                glWindow.followParent();
             }
             glWindow.runFrame();
         } else {
@@ -140,15 +147,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                     kWindowCaption, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    case StartKind::Preview: {
-        HWND host = start.rootWindow ? GetDesktopWindow() : windowOf(start.window);
-        if (IsWindow(host) == FALSE) {
-            return rejectStart(start.rootWindow ? std::string("there is no screen to draw on")
-                                                : std::to_string(start.window) + " is not a window");
-        }
-        return runPasses(instance, start.kind, host);
-    }
     default:
-        return runPasses(instance, start.kind, nullptr);
+        break;
     }
+    const WindowRole role = windowRoleFor(start);
+    HWND parent = parentOf(role);
+    if (role.parent != WindowParent::None && IsWindow(parent) == FALSE) {
+        return rejectStart(role.parent == WindowParent::Desktop
+                               ? std::string("there is no screen to draw on")
+                               : std::to_string(role.parentWindow) + " is not a window");
+    }
+    return runPasses(instance, role, parent);
 }
