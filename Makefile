@@ -11,7 +11,7 @@ WINDOWS_TEST := $(if $(filter true,$(CI))$(shell command -v x86_64-w64-mingw32-g
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test build build-asan deps test-deps unit masks fuzz bench clean
+.PHONY: run test build build-asan deps test-deps unit masks fuzz bench package clean
 
 run: deps build
 	./$(BUILD_DIR)/prismhollow
@@ -19,6 +19,12 @@ run: deps build
 test: test-deps build build-asan $(WINDOWS_TEST)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The Debian package $(BUILD_DIR)/prismhollow_<version>_amd64.deb, from the install rules (CPack's
+# DEB generator), then what lintian says of it.
+package: test-deps build
+	cd $(BUILD_DIR) && cpack -G DEB
+	lintian -I $(BUILD_DIR)/prismhollow_*_amd64.deb
 
 # Only the unit and GL tests of the normal build, for a quick check while working.
 unit: test-deps build

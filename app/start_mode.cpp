@@ -1,6 +1,6 @@
 // Reads the screen-saver host's command line: the Windows .scr switches (/s, /p, /c, /a, with
 // "/" or "-", any case, the window after a colon or as the next argument) and the X11 hack
-// arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW).
+// arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW), and --version and --help.
 #include "app/start_mode.h"
 
 #include <cctype>
@@ -96,7 +96,11 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
     StartMode mode;
 
     Switch windowsSwitch;
-    if (first == "--root" || first == "-root") {
+    if (first == "--version") {
+        mode.kind = StartKind::Version;
+    } else if (first == "--help") {
+        mode.kind = StartKind::Help;
+    } else if (first == "--root" || first == "-root") {
         if (saverWindow != nullptr) {
             mode = daemonWindow(saverWindow);
         } else {
@@ -176,5 +180,10 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 }
 
 const char* startModeUsage() {
-    return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a | --root | --window-id WINDOW]";
+    return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a | --root | --window-id WINDOW | --version "
+           "| --help]";
+}
+
+const char* versionText() {
+    return "prismhollow " PRISM_VERSION;
 }

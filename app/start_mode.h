@@ -12,6 +12,8 @@ enum class StartKind {
     Preview,         // drawn inside a window that the host owns
     Settings,        // a box saying there is nothing to set
     PasswordChange,  // nothing to do
+    Version,         // print the program's name and version
+    Help,            // print the usage
     Invalid,         // the command line makes no sense; `error` says why
 };
 
@@ -34,5 +36,8 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
 // The arguments of a Windows command line (the part after the program's name), split at blanks.
 std::vector<std::string> splitCommandLine(const char* commandLine);
 
-// The one-line usage text that follows every error message.
+// The one-line usage text that follows every error message and that --help prints.
 const char* startModeUsage();
+
+// "prismhollow <version>", what --version prints.
+const char* versionText();

@@ -143,6 +143,12 @@ void runMessageLoop(GlWindow& glWindow) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
     switch (start.kind) {
+    case StartKind::Version:
+        std::printf("%s\n", versionText());
+        return 0;
+    case StartKind::Help:
+        std::printf("%s\n", startModeUsage());
+        return 0;
     case StartKind::Invalid:
         return rejectStart(start.error);
     case StartKind::PasswordChange:

@@ -1,6 +1,7 @@
-# Installs Prismhollow as a desktop program and screen saver: the executable, its menu entry, its
-# icon in every hicolor size, its manual page, and for the X11 screen-saver daemon its description
-# and its place among the daemon's hacks. Included from the top-level CMakeLists.txt.
+# Installs Prismhollow as a desktop program and screen saver: the executable, its menu entry and
+# AppStream description, its icon in every hicolor size, its manual page, for xscreensaver its
+# description, its place among the daemon's hacks and the command that adds it to a user's list,
+# and its entry among MATE's screen savers. Included from the top-level CMakeLists.txt.
 
 include(GNUInstallDirs)
 
@@ -8,6 +9,7 @@ set(PRISM_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/../resources)
 set(PRISM_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 install(TARGETS prismhollow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(PRISM_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/generated)
 if(WIN32)
   # The same program under the name Windows gives screen savers.
   install(FILES $<TARGET_FILE_DIR:prismhollow>/prismhollow.scr DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -20,13 +22,20 @@ if(WIN32)
 endif()
 
 install(FILES ${PRISM_RESOURCES}/prismhollow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# AppStream's description of the program behind that entry, for software centres.
+set(PRISM_APPSTREAM_ID io.github.prismhollow.Prismhollow)
+configure_file(${PRISM_RESOURCES}/${PRISM_APPSTREAM_ID}.metainfo.xml.in
+               ${PRISM_GENERATED}/${PRISM_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${PRISM_GENERATED}/${PRISM_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 foreach(size IN LISTS PRISM_ICON_SIZES)
   install(FILES ${PRISM_RESOURCES}/icons/hicolor/${size}x${size}/apps/prismhollow.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-install(FILES ${PRISM_RESOURCES}/prismhollow.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+configure_file(${PRISM_RESOURCES}/prismhollow.6.in ${PRISM_GENERATED}/prismhollow.6 @ONLY)
+install(FILES ${PRISM_GENERATED}/prismhollow.6 ${PRISM_RESOURCES}/prismhollow-add-to-xscreensaver.6
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The X11 screen-saver daemon lists the hacks it finds described in its config folder and runs
 # them from its hack folder, where a relative link leads to the one installed program.
@@ -38,4 +47,16 @@ install(CODE "
   file(MAKE_DIRECTORY \"\${hack_dir}\")
   message(STATUS \"Installing: \${hack_dir}/prismhollow\")
   file(CREATE_LINK ${PRISM_HACK_TARGET} \"\${hack_dir}/prismhollow\" SYMBOLIC)
+")
+# xscreensaver lists only what its user's list (or the system's) names: this command adds
+# Prismhollow to the user's ~/.xscreensaver.
+install(PROGRAMS ${PRISM_RESOURCES}/prismhollow-add-to-xscreensaver DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# MATE's screen saver lists the entries in the screensavers menu, and runs only hacks from the
+# system's hack folders, so the entry names the hack link by its full installed path.
+install(CODE "
+  set(PRISM_HACK \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver/prismhollow\")
+  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers/prismhollow.desktop\")
+  message(STATUS \"Installing: \${entry}\")
+  configure_file(${PRISM_RESOURCES}/prismhollow-screensaver.desktop.in \"\${entry}\" @ONLY)
 ")

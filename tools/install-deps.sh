@@ -16,6 +16,8 @@ test_packages=(
   valgrind clang libclang-rt-14-dev pngcheck python3 desktop-file-utils man-db
   xscreensaver  # the real X11 screen-saver daemon the program runs under in one test
   xserver-xorg-core xserver-xorg-video-dummy  # an X server with two monitors for the saver's tests
+  mate-screensaver dbus dbus-x11  # MATE's screen saver, run on its own session bus in one test
+  lintian appstream  # `make package` and the package test judge the Debian package
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
 )

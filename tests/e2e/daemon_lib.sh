@@ -1,28 +1,18 @@
-# The real X11 screen-saver daemon (Debian's xscreensaver) set up as a user would set it up, with
-# the program as its one hack. The daemon refuses to run hacks as root, so it runs as the
-# unprivileged user nobody with a home of its own, on an X server that lets every local user in
-# (-ac). Sourced by the saver_daemon*_test.sh scripts after lib.sh.
+# The real X11 screen-saver daemon (Debian's xscreensaver), set up as the README tells a user
+# with no ~/.xscreensaver yet: the program installed, prismhollow-add-to-xscreensaver run once,
+# then chosen from the list (here by its number: xscreensaver-command -select does what choosing
+# it in xscreensaver-settings does). The daemon refuses to run hacks as root, so it runs as an
+# unprivileged user with a home of its own, on an X server that lets every local user in (-ac).
+# Sourced by the saver_daemon*_test.sh scripts after lib.sh.
 
 command -v xscreensaver >/dev/null 2>&1 || skip "xscreensaver is not installed (tools/install-deps.sh test installs it)"
 
-USER_NAME=nobody
-[ "$(id -u)" -eq 0 ] || USER_NAME=$(id -un)  # not root: the daemon runs as this user already
-as_user() {
-    if [ "$(id -u)" -eq 0 ]; then
-        setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --clear-groups \
-            env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
-    else
-        env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
-    fi
-}
-
-# The daemon's user runs a copy of the program from its own home (the build tree may be closed
-# to it) and writes nowhere else.
-USER_HOME=$(mktemp -d)
-chmod 755 "$USER_HOME"
-cp "$PROGRAM" "$USER_HOME/prismhollow"
-HACK=$USER_HOME/prismhollow
-[ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$USER_HOME"
+saver_user
+# The build is installed where the daemon's user can read it (the build tree may be closed to it).
+STAGE=$(mktemp -d)
+chmod 755 "$STAGE"
+stage_install "$STAGE"
+HACK=$STAGE/usr/bin/prismhollow
 DAEMON_PID=""
 cleanup_daemon() {
     if [ -n "$DAEMON_PID" ]; then
@@ -30,45 +20,35 @@ cleanup_daemon() {
         sleep 1
         kill "$DAEMON_PID" 2>/dev/null || true
     fi
-    rm -rf "$USER_HOME"
+    rm -rf "$STAGE"
     cleanup
 }
 trap cleanup_daemon EXIT
 
-cat >"$USER_HOME/.xscreensaver" <<EOF_SETTINGS
-mode: one
-selected: 0
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-timeout: 0:30:00
-programs: GL: $HACK --root \n
-EOF_SETTINGS
+as_user "$STAGE/usr/bin/prismhollow-add-to-xscreensaver" >"$WORK_DIR/add.log" 2>&1 ||
+    fail "prismhollow-add-to-xscreensaver failed: $(cat "$WORK_DIR/add.log")"
+grep -q "GL:[[:space:]]*$HACK --root" "$USER_HOME/.xscreensaver" ||
+    fail "the list does not have the program: $(tail -3 "$USER_HOME/.xscreensaver")"
+# Its number in the list: the list's last entry.
+HACK_NUMBER=$(awk '/^programs:/ { listing = 1; next }
+                   listing { line = $0; sub(/(\\n)?\\?[ \t]*$/, "", line); if (line ~ /[^ \t]/) count++; if ($0 !~ /\\$/) exit }
+                   END { print count }' "$USER_HOME/.xscreensaver")
 
 # start_daemon: the daemon on the X server in DISPLAY, answering commands.
 start_daemon() {
     as_user xscreensaver -no-splash >"$WORK_DIR/daemon.log" 2>&1 &
     DAEMON_PID=$!
-    for _ in $(seq 1 100); do
-        as_user xscreensaver-command -time >/dev/null 2>&1 && return 0
-        if ! kill -0 "$DAEMON_PID" 2>/dev/null; then
-            local daemon_status=0
-            wait "$DAEMON_PID" || daemon_status=$?
-            fail "the daemon ended with status $daemon_status: $(cat "$WORK_DIR/daemon.log")"
-        fi
-        sleep 0.2
-    done
+    daemon_answers as_user xscreensaver-command -time
 }
 
 # programs_running: how many copies of the program the daemon runs.
 programs_running() { pgrep -c -u "$USER_NAME" -f "^$HACK --root" || true; }
 program_running() { [ "$(programs_running)" -gt 0 ]; }
 
-# blank_screen COPIES: the daemon blanks the screen and runs that many copies of the program.
+# blank_screen COPIES: the daemon blanks the screen with the program and runs that many copies.
 blank_screen() {
-    as_user xscreensaver-command -activate >/dev/null || fail "the daemon would not blank the screen"
+    as_user xscreensaver-command -select "$HACK_NUMBER" >/dev/null ||
+        fail "the daemon would not run screen saver $HACK_NUMBER"
     for _ in $(seq 1 100); do
         [ "$(programs_running)" -ge "$1" ] && break
         sleep 0.2

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a staging directory as a distribution package would, then checks that
-# it holds exactly the program, its desktop entry, its icons, its manual page and what the X11
-# screen-saver daemon looks for, and that each of them works: the program starts, the entry
-# validates, the page renders, the daemon's description names the hack its link leads to. Needs
-# no display.
+# it holds exactly the program, its desktop entry and AppStream description, its icons, its manual
+# page, what xscreensaver and MATE's screen saver look for and the command that adds it to a
+# user's xscreensaver list, and that each of them works: the program starts, the entries and the
+# description validate, the page renders, the daemon's description names the hack its link leads
+# to. Needs no display.
 set -euo pipefail
 
 PROGRAM=$(realpath "${1:?usage: $0 PATH_TO_PRISMHOLLOW}")
@@ -22,6 +23,8 @@ require() {
 }
 require desktop-file-validate desktop-file-utils
 require man man-db
+require appstreamcli appstream
+VERSION=${PRISM_VERSION:?the project version, set by CTest}
 
 # The build directory is the one holding the program's CMake cache.
 BUILD_DIR=$(dirname "$PROGRAM")
@@ -37,11 +40,15 @@ DESTDIR=$STAGE cmake --install "$BUILD_DIR" --prefix /usr >"$WORK_DIR/install.lo
 ICON_SIZES="16 22 24 32 48 64 128 256"
 {
     echo usr/bin/prismhollow
+    echo usr/bin/prismhollow-add-to-xscreensaver
     echo usr/share/applications/prismhollow.desktop
+    echo usr/share/applications/screensavers/prismhollow.desktop
+    echo usr/share/metainfo/io.github.prismhollow.Prismhollow.metainfo.xml
     for size in $ICON_SIZES; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/prismhollow.png"
     done
     echo usr/share/man/man6/prismhollow.6
+    echo usr/share/man/man6/prismhollow-add-to-xscreensaver.6
     echo usr/share/xscreensaver/config/prismhollow.xml
     echo usr/libexec/xscreensaver/prismhollow
 } | sort >"$WORK_DIR/expected"
@@ -102,6 +109,28 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [ -x "$STAGE/usr/bin/$(key Exec | cut -d' ' -f1)" ] || fail "Exec '$(key Exec)' is not the installed program"
 [ "$(key Icon)" = prismhollow ] || fail "Icon is '$(key Icon)', the installed icons are prismhollow.png"
 
+# MATE's screen saver runs only hacks from the system's hack folders: its entry starts the hack
+# link by its installed path, as Debian's entries do, and is shown only in MATE.
+saver_entry=$STAGE/usr/share/applications/screensavers/prismhollow.desktop
+desktop-file-validate "$saver_entry" >"$WORK_DIR/validate.out" 2>&1 ||
+    fail "desktop-file-validate rejects the screen-saver entry: $(cat "$WORK_DIR/validate.out")"
+# The one hint allowed: Screensaver is no main menu category, as in every entry of its kind.
+! grep -v "hint: value \"Screensaver;\" for key \"Categories\"" "$WORK_DIR/validate.out" ||
+    fail "desktop-file-validate complains about the screen-saver entry"
+saver_key() { sed -n "s/^$1=//p" "$saver_entry"; }
+[ "$(saver_key Exec)" = "/usr/libexec/xscreensaver/prismhollow --root" ] || fail "the screen saver's Exec is '$(saver_key Exec)'"
+[ "$(saver_key TryExec)" = /usr/libexec/xscreensaver/prismhollow ] || fail "TryExec is '$(saver_key TryExec)'"
+[ "$(saver_key Categories)" = "Screensaver;" ] || fail "the screen saver's Categories are '$(saver_key Categories)'"
+[ "$(saver_key OnlyShowIn)" = "MATE;" ] || fail "OnlyShowIn is '$(saver_key OnlyShowIn)'"
+[ "$(saver_key Name)" = Prismhollow ] && [ -n "$(saver_key Comment)" ] || fail "the screen saver's Name or Comment is wrong"
+
+# AppStream's description validates, names the installed menu entry and carries the version.
+metainfo=$STAGE/usr/share/metainfo/io.github.prismhollow.Prismhollow.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$WORK_DIR/appstream.out" 2>&1 ||
+    fail "appstreamcli rejects the metadata: $(cat "$WORK_DIR/appstream.out")"
+grep -q '<launchable type="desktop-id">prismhollow.desktop</launchable>' "$metainfo" || fail "the metadata names another entry"
+grep -q "<release version=\"$VERSION\"" "$metainfo" || fail "the metadata's release is not $VERSION"
+
 # The manual page renders without a single groff warning and tells what a user needs.
 page=$STAGE/usr/share/man/man6/prismhollow.6
 MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -E UTF-8 -l "$page" >"$WORK_DIR/man.out" 2>"$WORK_DIR/man.err" ||
@@ -112,8 +141,14 @@ for text in "PRISMHOLLOW(6)" "prismhollow - full-screen animated kaleidoscope" \
     KEYS Escape F1 "Left arrow, Right arrow" "1 to 8" "Up arrow, S" "Down arrow" \
     snap_%03d_x_%03d_%d.png "current directory" "never overwritten" \
     "Error Creating OpenGL Window" "RegisterClassEx Failed!" "Error Registering Window Class!" \
-    "EXIT STATUS" "SCREEN SAVER" /s /p /c /a --root --window-id XSCREENSAVER_WINDOW prismhollow.scr; do
+    "EXIT STATUS" "SCREEN SAVER" /s /p /c /a --root --window-id XSCREENSAVER_WINDOW prismhollow.scr \
+    --version --help prismhollow-add-to-xscreensaver mate-screensaver-preferences; do
     grep -qF -- "$text" "$WORK_DIR/man.txt" || fail "the rendered page lacks '$text'"
 done
+grep -q "Prismhollow $VERSION" "$WORK_DIR/man.txt" || fail "the page does not carry the version $VERSION"
+# The command's page is the program's.
+(cd "$STAGE/usr/share/man" && MANPAGER=cat PAGER=cat man -E UTF-8 -l man6/prismhollow-add-to-xscreensaver.6 2>&1) |
+    sed 's/.\x08//g' >"$WORK_DIR/command-page.txt"
+cmp -s "$WORK_DIR/command-page.txt" "$WORK_DIR/man.txt" || fail "the command's page is not the program's: $(head -3 "$WORK_DIR/command-page.txt")"
 
 echo "install: ok"

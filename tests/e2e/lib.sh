@@ -10,6 +10,8 @@ WORK_DIR=$(mktemp -d)
 XVFB_PID=""
 XORG_PID=""
 PROGRAM_PID=""
+PACKAGE_INSTALLED=""
+USER_HOME=""
 
 cleanup() {
     if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
@@ -22,6 +24,10 @@ cleanup() {
         wait "$XVFB_PID" 2>/dev/null || true
     fi
     stop_xorg
+    if [ -n "$PACKAGE_INSTALLED" ]; then
+        dpkg -r prismhollow >"$WORK_DIR/dpkg-remove.log" 2>&1 || cat "$WORK_DIR/dpkg-remove.log" >&2
+    fi
+    [ -z "$USER_HOME" ] || rm -rf "$USER_HOME"
     rm -rf "$WORK_DIR"
 }
 trap cleanup EXIT
@@ -168,6 +174,124 @@ each_monitor_shows_figure() {
             -format '%[fx:round(w*h*(1-mean))]' info:)
         [ "$bare" -eq 0 ] || fail "$bare pixels of the desktop show on the monitor $monitor"
     done
+}
+
+# saver_user: the user a screen-saver daemon runs as (USER_NAME), with an empty home of its own
+# (USER_HOME). Daemons refuse to run hacks as root, so as root that user is nobody.
+saver_user() {
+    USER_NAME=nobody
+    [ "$(id -u)" -eq 0 ] || USER_NAME=$(id -un)  # not root: the daemon runs as this user already
+    USER_HOME=$(mktemp -d)
+    chmod 755 "$USER_HOME"
+    [ "$(id -u)" -ne 0 ] || chown "$USER_NAME" "$USER_HOME"
+}
+
+# as_user COMMAND...: runs it as the saver_user, at home, on the test's display.
+as_user() {
+    if [ "$(id -u)" -eq 0 ]; then
+        setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --clear-groups \
+            env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
+    else
+        env HOME="$USER_HOME" DISPLAY="$DISPLAY" "$@"
+    fi
+}
+
+# daemon_answers COMMAND...: waits up to 20 s until COMMAND, a query to the screen-saver daemon
+# started as DAEMON_PID with its output in $WORK_DIR/daemon.log, succeeds.
+daemon_answers() {
+    for _ in $(seq 1 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        if ! kill -0 "$DAEMON_PID" 2>/dev/null; then
+            local status=0
+            wait "$DAEMON_PID" || status=$?
+            fail "the daemon ended with status $status: $(tail -20 "$WORK_DIR/daemon.log")"
+        fi
+        sleep 0.2
+    done
+    fail "the daemon did not answer: $(tail -20 "$WORK_DIR/daemon.log")"
+}
+
+# hack_running: the program runs as a daemon's hack: "$HACK --root", as the saver_user.
+hack_running() { pgrep -u "$USER_NAME" -f "^$HACK --root" >/dev/null; }
+
+# hack_starts DAEMON_LOG: waits up to 20 s for the daemon to start the hack.
+hack_starts() {
+    for _ in $(seq 1 100); do
+        hack_running && return 0
+        sleep 0.2
+    done
+    fail "the daemon did not start the program: $(tail -5 "$1")"
+}
+
+# hack_fills_screen DAEMON_LOG: the whole screen shows the kaleidoscope, black with coloured discs
+# rather than a daemon's plain black, drawn into the daemon's window (none of the program's own).
+hack_fills_screen() {
+    local deviation=0
+    for _ in $(seq 1 120); do
+        deviation=$(import -window root png:- 2>/dev/null | convert - -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
+        if python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.03 else 1)" "$deviation"; then
+            local ids
+            ids=$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)
+            [ -z "$ids" ] || fail "the program made a window of its own: $ids"
+            return 0
+        fi
+        hack_running || fail "the program ended while the screen was blanked: $(tail -5 "$1")"
+        sleep 0.5
+    done
+    fail "the blanked screen shows no kaleidoscope (deviation $deviation)"
+}
+
+# hack_ends: the program ends within 5 s of the screen being unblanked.
+hack_ends() {
+    for _ in $(seq 1 25); do
+        hack_running || return 0
+        sleep 0.2
+    done
+    fail "the program still runs 5 s after the screen was unblanked"
+}
+
+# build_dir: the CMake build directory the program under test was built in.
+build_dir() {
+    local dir
+    dir=$(dirname "$PROGRAM")
+    while [ ! -f "$dir/CMakeCache.txt" ]; do
+        [ "$dir" != / ] || fail "no CMake build directory above $PROGRAM"
+        dir=$(dirname "$dir")
+    done
+    echo "$dir"
+}
+
+# stage_install DIR: installs the build below DIR as a package would (prefix /usr), readable by
+# every user.
+stage_install() {
+    DESTDIR=$1 cmake --install "$(build_dir)" --prefix /usr >"$WORK_DIR/install.log" 2>&1 ||
+        fail "cmake --install failed: $(cat "$WORK_DIR/install.log")"
+    chmod -R a+rX "$1"
+}
+
+# build_package: the Debian package of the build, as `make package` makes it, into the work
+# directory; sets PACKAGE to its path.
+build_package() {
+    cpack -G DEB --config "$(build_dir)/CPackConfig.cmake" -B "$WORK_DIR/package" >"$WORK_DIR/cpack.log" 2>&1 ||
+        fail "cpack failed: $(tail -20 "$WORK_DIR/cpack.log")"
+    PACKAGE=$(echo "$WORK_DIR"/package/prismhollow_*_amd64.deb)
+    [ -f "$PACKAGE" ] || fail "cpack made no package: $(ls "$WORK_DIR/package")"
+}
+
+# may_install_package: installing a package needs root and changes /usr, which on a developer's
+# machine may hold a Prismhollow of its own; in CI the machine is there to be changed.
+may_install_package() {
+    [ "$(id -u)" -eq 0 ] || skip "installing the package needs root (run as root, or with CI=true on a throwaway machine)"
+    [ "${CI:-}" = true ] && return 0
+    if dpkg-query -W -f='${Status}' prismhollow 2>/dev/null | grep -q "ok installed" || [ -e /usr/bin/prismhollow ]; then
+        skip "Prismhollow is installed on this machine already, and the test would replace and then remove it"
+    fi
+}
+
+# install_package: dpkg -i of $PACKAGE, removed again with dpkg -r when the test ends.
+install_package() {
+    PACKAGE_INSTALLED=yes
+    dpkg -i "$PACKAGE" >"$WORK_DIR/dpkg-install.log" 2>&1 || fail "dpkg -i failed: $(cat "$WORK_DIR/dpkg-install.log")"
 }
 
 # start_program [NAME=VALUE...] [ARGUMENT...]: runs the program in the work directory with these

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program under the real X11 screen-saver daemon (Debian's xscreensaver), set up as a user
-# would set it up: the daemon blanks the screen and the kaleidoscope fills it, drawn into the
+# The program under the real X11 screen-saver daemon (Debian's xscreensaver), set up by the
+# README's steps: the daemon blanks the screen and the kaleidoscope fills it, drawn into the
 # daemon's window (no window of the program's own), and the program ends within a few seconds of
 # the user coming back.
 source "$(dirname "$0")/lib.sh"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# --version and --help answer on standard output with status 0 and open no window: run without a
+# display, any attempt at a window would end with the window-creation error and status 1.
+source "$(dirname "$0")/lib.sh"
+
+VERSION=${PRISM_VERSION:?the project version, set by CTest}
+
+# answer ARGUMENT: runs the program without a display and prints what it wrote on standard output.
+answer() {
+    local status=0
+    (cd "$WORK_DIR" && env -u DISPLAY -u WAYLAND_DISPLAY "$PROGRAM" "$1" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") ||
+        status=$?
+    [ "$status" -eq 0 ] || fail "$1 ended with status $status: $(cat "$WORK_DIR/stderr")"
+    [ ! -s "$WORK_DIR/stderr" ] || fail "$1 wrote on standard error: $(cat "$WORK_DIR/stderr")"
+    cat "$WORK_DIR/stdout"
+}
+
+[ "$(answer --version)" = "prismhollow $VERSION" ] || fail "--version printed '$(cat "$WORK_DIR/stdout")'"
+usage=$(answer --help)
+[ "$(echo "$usage" | wc -l)" -eq 1 ] || fail "--help printed more than the usage: $usage"
+for part in "usage: prismhollow" "/s" "/p WINDOW" "--root" "--window-id WINDOW" "--version" "--help"; do
+    [[ "$usage" == *"$part"* ]] || fail "the usage lacks '$part': $usage"
+done
+
+# The usage after an error message is the same text.
+status=0
+env -u DISPLAY "$PROGRAM" --bogus >/dev/null 2>"$WORK_DIR/stderr" || status=$?
+[ "$status" -eq 2 ] || fail "an unknown switch ended with status $status"
+[ "$(sed -n 2p "$WORK_DIR/stderr")" = "$usage" ] || fail "the usage after an error differs: $(cat "$WORK_DIR/stderr")"
+echo "version and help: ok"
