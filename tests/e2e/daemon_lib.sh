@@ -25,17 +25,17 @@ cleanup_daemon() {
 }
 trap cleanup_daemon EXIT
 
-as_user "$STAGE/usr/bin/prismhollow-add-to-xscreensaver" >"$WORK_DIR/add.log" 2>&1 ||
-    fail "prismhollow-add-to-xscreensaver failed: $(cat "$WORK_DIR/add.log")"
-grep -q "GL:[[:space:]]*$HACK --root" "$USER_HOME/.xscreensaver" ||
-    fail "the list does not have the program: $(tail -3 "$USER_HOME/.xscreensaver")"
-# Its number in the list: the list's last entry.
-HACK_NUMBER=$(awk '/^programs:/ { listing = 1; next }
-                   listing { line = $0; sub(/(\\n)?\\?[ \t]*$/, "", line); if (line ~ /[^ \t]/) count++; if ($0 !~ /\\$/) exit }
-                   END { print count }' "$USER_HOME/.xscreensaver")
-
-# start_daemon: the daemon on the X server in DISPLAY, answering commands.
+# start_daemon: the program added to the user's list, then the daemon on the X server in
+# DISPLAY, answering commands.
 start_daemon() {
+    as_user "$STAGE/usr/bin/prismhollow-add-to-xscreensaver" >"$WORK_DIR/add.log" 2>&1 ||
+        fail "prismhollow-add-to-xscreensaver failed: $(cat "$WORK_DIR/add.log")"
+    grep -q "GL:[[:space:]]*$HACK --root" "$USER_HOME/.xscreensaver" ||
+        fail "the list does not have the program: $(tail -3 "$USER_HOME/.xscreensaver")"
+    # Its number in the list: the list's last entry.
+    HACK_NUMBER=$(awk '/^programs:/ { listing = 1; next }
+                       listing { line = $0; sub(/(\\n)?\\?[ \t]*$/, "", line); if (line ~ /[^ \t]/) count++; if ($0 !~ /\\$/) exit }
+                       END { print count }' "$USER_HOME/.xscreensaver")
     as_user xscreensaver -no-splash >"$WORK_DIR/daemon.log" 2>&1 &
     DAEMON_PID=$!
     daemon_answers as_user xscreensaver-command -time
