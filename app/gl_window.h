@@ -38,6 +38,8 @@ struct GlWindow {
     // fills its client area, follows its size, and ends the run when it goes with its host.
     StartKind startKind = StartKind::Program;
     HWND host = nullptr;
+    // What every scene of the run starts with.
+    SceneSettings settings;
     POINT cursorStart{};  // Saver: where the pointer was when the window appeared
     bool hostGone = false;
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/saved_settings.h"
+#include "app/settings_dialog.h"
 #include "app/start_mode.h"
 #include "app/window_pass.h"
 #include "snapshot/png_snapshot.h"
@@ -36,7 +38,7 @@ HWND windowOf(std::uintptr_t number) {
 }
 
 // Runs the window passes until the user quits (or, in a preview, the host's window goes).
-int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
+int runPasses(HINSTANCE instance, StartKind startKind, HWND host, const SceneSettings& settings) {
     GlWindow glWindow{};
     AppInfo appInfo{instance, kWindowClassName};
     RECT area{};
@@ -51,6 +53,7 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host) {
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
     glWindow.startKind = startKind;
     glWindow.host = host;
+    glWindow.settings = settings;
     if (host != nullptr) {
         glWindow.fullScreen = 0;
     }
@@ -123,6 +126,7 @@ void runMessageLoop(GlWindow& glWindow, MSG& msg) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
+    const SceneSettings settings = start.savedSettings ? readSavedSettings() : start.settings;
     switch (start.kind) {
     case StartKind::Invalid:
         return rejectStart(start.error);
@@ -130,9 +134,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         return 0;
     case StartKind::Settings: {
         HWND owner = windowOf(start.window);
-        MessageBoxA(IsWindow(owner) != FALSE ? owner : nullptr, "Prismhollow has no settings.",
-                    kWindowCaption, MB_OK | MB_ICONINFORMATION);
-        return 0;
+        return runSettingsDialog(IsWindow(owner) != FALSE ? owner : nullptr);
     }
     case StartKind::Preview: {
         HWND host = start.rootWindow ? GetDesktopWindow() : windowOf(start.window);
@@ -140,9 +142,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
             return rejectStart(start.rootWindow ? std::string("there is no screen to draw on")
                                                 : std::to_string(start.window) + " is not a window");
         }
-        return runPasses(instance, start.kind, host);
+        return runPasses(instance, start.kind, host, settings);
     }
     default:
-        return runPasses(instance, start.kind, nullptr);
+        return runPasses(instance, start.kind, nullptr, settings);
     }
 }

@@ -25,6 +25,7 @@ bool openPassWindow(GlWindow& glWindow) {
 void openPassScene(GlWindow& glWindow) {
     const ClientSize client = clientSize(glWindow);
     glWindow.scene = new Kaleidoscope(client.width, client.height);
+    glWindow.scene->applySettings(glWindow.settings);
 }
 
 void closePass(GlWindow& glWindow) {

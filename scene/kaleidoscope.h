@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "scene/mirror_wedge.h"
+#include "scene/scene_settings.h"
 
 class DiscField;
 
@@ -20,12 +21,16 @@ public:
     void resize(std::int32_t newWidth, std::int32_t newHeight);
     void toggleMirrors();
     void toggleGlow();
+    // The run's settings, right after construction: glow and mirrors as the toggles would leave
+    // them, and a fixed wedge count selected and held.
+    void applySettings(const SceneSettings& settings);
 
     // One frame into the back buffer.
     void renderFrame();
     void drawFigure(const MirrorWedge& wedge, bool withLogo);
 
     void selectWedge(std::int32_t index, bool animate);
+    // Takes its random draw even while the wedge is held, and then keeps the wedge.
     void selectRandomWedge(bool animate);
     const MirrorWedge& wedgeForFrame();
 
@@ -59,6 +64,8 @@ public:
     std::int32_t sleepMs = 41;
     bool mirrorsOff = false;
     bool glowOff = false;
+    // Set by a fixed wedge count: the random changes keep the wedge; the keys still choose it.
+    bool wedgeHeld = false;
 
 private:
     void setProjection();
