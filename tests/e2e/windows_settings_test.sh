@@ -102,7 +102,7 @@ read -r x y width height < <(geometry "$DIALOG")
 [ "$width" -lt 640 ] && [ "$height" -lt 360 ] || fail "the dialog is not small (${width}x${height})"
 centre_x=$((x + width / 2))
 centre_y=$((y + height / 2))
-[ "${centre_x#-}" -ge 630 ] && [ "$centre_x" -le 650 ] && [ "$centre_y" -ge 340 ] && [ "$centre_y" -le 380 ] ||
+[ "$centre_x" -ge 630 ] && [ "$centre_x" -le 650 ] && [ "$centre_y" -ge 340 ] && [ "$centre_y" -le 380 ] ||
     fail "the dialog is not centred on the screen: $x $y ${width}x${height}"
 press_keys space Return
 closed_with_zero "OK"

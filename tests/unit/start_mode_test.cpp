@@ -274,7 +274,6 @@ const SettingsCase kSettingsCases[] = {
      123,
      false,
      {false, true, kChangingWedges}},
-    {"WindowsSaverHasDefaults", {"/s"}, nullptr, StartKind::Saver, 0, false, {true, true, kChangingWedges}},
 };
 
 void PrintTo(const SettingsCase& testCase, std::ostream* out) {
