@@ -4,7 +4,11 @@
 bool running = false;
 int fullScreenMode = 1;
 HINSTANCE moduleInstance = nullptr;
-Kaleidoscope** sceneHolder = nullptr;
+std::unique_ptr<Kaleidoscope>* sceneHolder = nullptr;
+
+void switchWindowMode() {
+    fullScreenMode = fullScreenMode != 1 ? 1 : 0;
+}
 
 void resetAppState() {
     running = false;

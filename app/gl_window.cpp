@@ -3,6 +3,7 @@
 #include "app/gl_window.h"
 
 #include "app/app_state.h"
+#include "app/frame_step.h"
 #include "scene/kaleidoscope.h"
 
 namespace {
@@ -22,7 +23,7 @@ PIXELFORMATDESCRIPTOR pixelFormatFor(std::int32_t colorBits) {
 }  // namespace
 
 ClientSize clientSize(const GlWindow& glWindow) {
-    if (glWindow.fullScreen != 0 || glWindow.host != nullptr) {
+    if (glWindow.fullScreen != 0 || glWindow.role.covers == ScreenArea::ParentClient) {
         return {glWindow.width, glWindow.height};
     }
     return {glWindow.width - 8, glWindow.height - 64};
@@ -36,8 +37,8 @@ bool GlWindow::create() {
     DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     int outerWidth = width;
     int outerHeight = height;
-    if (host != nullptr) {
-        // A child window takes no part in activation and leaves the cursor to its host.
+    if (run.parent != nullptr) {
+        // A child window takes no part in activation and leaves the cursor to its parent's owner.
         exStyle = 0;
         style |= WS_CHILD | WS_VISIBLE;
     } else if (fullScreen != 0) {
@@ -53,8 +54,8 @@ bool GlWindow::create() {
         outerHeight = outer.bottom - outer.top;
     }
 
-    window = CreateWindowExA(exStyle, appInfo->className, caption, style, 0, 0, outerWidth, outerHeight, host,
-                             nullptr, appInfo->instance, this);
+    window = CreateWindowExA(exStyle, appInfo->className, caption, style, 0, 0, outerWidth, outerHeight,
+                             run.parent, nullptr, appInfo->instance, this);
     if (!makeContext(descriptor)) {
         // Everything made so far goes the way it goes at the end of a pass; in full screen that
         // also shows the pointer, so it can dismiss the error message that follows.
@@ -62,9 +63,9 @@ bool GlWindow::create() {
         return false;
     }
 
-    ShowWindow(window, host != nullptr ? SW_SHOWNA : SW_SHOWNORMAL);
-    if (startKind == StartKind::Saver) {
-        GetCursorPos(&cursorStart);
+    ShowWindow(window, run.parent != nullptr ? SW_SHOWNA : SW_SHOWNORMAL);
+    if (role.endsOnAnyInput) {
+        GetCursorPos(&run.cursorStart);
     }
     active = 1;
     resizeScene(client.width, client.height);
@@ -99,7 +100,7 @@ void GlWindow::destroy() {
     }
     if (window != nullptr) {
         // Cleared first, so that the window procedure can tell this destruction from one that
-        // comes from outside (a preview's host going away).
+        // comes from outside (the parent going away).
         HWND doomed = window;
         window = nullptr;
         DestroyWindow(doomed);
@@ -111,7 +112,7 @@ void GlWindow::destroy() {
 }
 
 void GlWindow::runFrame() {
-    scene->renderFrame();
+    drawFrame(*scene);
     SwapBuffers(deviceContext);
     Sleep(static_cast<DWORD>(scene->sleepMs));
 }
@@ -125,16 +126,16 @@ void GlWindow::requestModeToggle() {
     PostMessageA(window, kModeToggleMessage, 0, 0);
 }
 
-void GlWindow::followHost() {
+void GlWindow::followParent() {
     RECT area{};
-    if (GetClientRect(host, &area) == FALSE) {
+    if (GetClientRect(run.parent, &area) == FALSE) {
         return;
     }
-    const std::int32_t hostWidth = area.right - area.left;
-    const std::int32_t hostHeight = area.bottom - area.top;
-    if (hostWidth != width || hostHeight != height) {
-        width = hostWidth;
-        height = hostHeight;
+    const std::int32_t parentWidth = area.right - area.left;
+    const std::int32_t parentHeight = area.bottom - area.top;
+    if (parentWidth != width || parentHeight != height) {
+        width = parentWidth;
+        height = parentHeight;
         MoveWindow(window, 0, 0, width, height, TRUE);
     }
 }

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/platform/win32_api.h"
-#include "app/start_mode.h"
+#include "app/window_role.h"
 
 class Kaleidoscope;
 
@@ -22,26 +23,32 @@ struct ClientSize {
     std::int32_t height;
 };
 
+// What the shell learns while a run goes on, beside the role it was started in.
+struct RunState {
+    // The window the program's window is a child of (the role's parent), null for none.
+    HWND parent = nullptr;
+    // Where the pointer was when the window appeared; the saver measures its movement from here.
+    POINT cursorStart{};
+    // The parent's destruction took the window with it.
+    bool parentGone = false;
+};
+
 struct GlWindow {
-    Kaleidoscope* scene = nullptr;
+    // The pass's scene; made and released with the window's GL context current.
+    std::unique_ptr<Kaleidoscope> scene;
     HWND window = nullptr;
     HDC deviceContext = nullptr;
     HGLRC glContext = nullptr;
     AppInfo* appInfo = nullptr;
     const char* caption = nullptr;
-    std::int32_t width = 0;  // desktop size, for the whole run
+    // The area the window covers: the desktop's size, or the parent's client size as last followed.
+    std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t colorBits = 0;
     std::int32_t fullScreen = 0;
     std::int32_t active = 0;
-    // Saver: any input ends the run. Preview: a child of `host` (in place of the desktop) that
-    // fills its client area, follows its size, and ends the run when it goes with its host.
-    StartKind startKind = StartKind::Program;
-    HWND host = nullptr;
-    // What every scene of the run starts with.
-    SceneSettings settings;
-    POINT cursorStart{};  // Saver: where the pointer was when the window appeared
-    bool hostGone = false;
+    WindowRole role;
+    RunState run;
 
     // Window, device context, pixel format and GL context in the mode held in fullScreen, the
     // context current and the window shown. On failure everything made is released again.
@@ -52,8 +59,8 @@ struct GlWindow {
     void runFrame();
     void requestQuit();
     void requestModeToggle();
-    // Preview: takes on the host's client size when it has changed.
-    void followHost();
+    // Takes on the parent's client size when it has changed.
+    void followParent();
 
 private:
     // Device context, pixel format and GL context for the window just made; false at the first

@@ -20,8 +20,8 @@ bool endsSaver(const GlWindow& glWindow, UINT message) {
         if (GetCursorPos(&now) == FALSE) {
             return false;
         }
-        return std::abs(now.x - glWindow.cursorStart.x) > kSaverPointerSlack ||
-               std::abs(now.y - glWindow.cursorStart.y) > kSaverPointerSlack;
+        return std::abs(now.x - glWindow.run.cursorStart.x) > kSaverPointerSlack ||
+               std::abs(now.y - glWindow.run.cursorStart.y) > kSaverPointerSlack;
     }
     default:
         return false;

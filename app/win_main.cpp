@@ -10,7 +10,8 @@
 #include "app/settings_dialog.h"
 #include "app/start_mode.h"
 #include "app/window_pass.h"
-#include "snapshot/png_snapshot.h"
+#include "app/window_role.h"
+#include "scene/kaleidoscope.h"
 
 namespace {
 
@@ -37,13 +38,24 @@ HWND windowOf(std::uintptr_t number) {
     return reinterpret_cast<HWND>(number);
 }
 
-// Runs the window passes until the user quits (or, in a preview, the host's window goes).
-int runPasses(HINSTANCE instance, StartKind startKind, HWND host, const SceneSettings& settings) {
+HWND parentOf(const WindowRole& role) {
+    switch (role.parent) {
+    case WindowParent::Given:
+        return windowOf(role.parentWindow);
+    case WindowParent::Desktop:
+        return GetDesktopWindow();
+    default:
+        return nullptr;
+    }
+}
+
+// Runs the window passes until the user quits (or the parent's window goes).
+int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
     GlWindow glWindow{};
     AppInfo appInfo{instance, kWindowClassName};
     RECT area{};
-    if (host != nullptr) {
-        GetClientRect(host, &area);
+    if (role.covers == ScreenArea::ParentClient) {
+        GetClientRect(parent, &area);
     } else if (GetWindowRect(GetDesktopWindow(), &area) == FALSE) {
         // No screen to measure is no screen to draw on; a window made without its size would be
         // a speck that nobody sees.
@@ -51,22 +63,18 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host, const SceneSet
         return kWindowCreationFailedStatus;
     }
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
-    glWindow.startKind = startKind;
-    glWindow.host = host;
-    glWindow.settings = settings;
-    if (host != nullptr) {
+    glWindow.role = role;
+    glWindow.run.parent = parent;
+    if (role.covers == ScreenArea::ParentClient) {
         glWindow.fullScreen = 0;
     }
 
-    if (!registerWindowClass(appInfo)) {
+    if (!beginPasses(glWindow, appInfo)) {
         showError("Error Registering Window Class!");
         return -1;
     }
 
-    running = true;
-    fullScreenMode = glWindow.fullScreen;
     int status = 0;
-    MSG msg{};
     while (running) {
         if (!openPassWindow(glWindow)) {
             showError(kWindowCreationError);
@@ -75,14 +83,11 @@ int runPasses(HINSTANCE instance, StartKind startKind, HWND host, const SceneSet
             break;
         }
         openPassScene(glWindow);
-        runMessageLoop(glWindow, msg);
+        runMessageLoop(glWindow);
         closePass(glWindow);
     }
 
-    UnregisterClassA(appInfo.className, appInfo.instance);
-    sceneHolder = nullptr;
-    // The window is gone at once; the snapshots asked for are written before the process ends.
-    finishSnapshots();
+    endPasses(appInfo);
     return status;
 }
 
@@ -106,16 +111,17 @@ bool registerWindowClass(const AppInfo& appInfo) {
     return true;
 }
 
-void runMessageLoop(GlWindow& glWindow, MSG& msg) {
-    while (!glWindow.hostGone) {
+void runMessageLoop(GlWindow& glWindow) {
+    MSG msg{};
+    while (!glWindow.run.parentGone) {
         if (PeekMessageA(&msg, glWindow.window, 0, 0, PM_REMOVE) != FALSE) {
             if (msg.message == WM_QUIT) {
                 return;
             }
             DispatchMessageA(&msg);
         } else if (glWindow.active != 0) {
-            if (glWindow.host != nullptr) {
-                glWindow.followHost();
+            if (glWindow.role.covers == ScreenArea::ParentClient) {
+                glWindow.followParent();
             }
             glWindow.runFrame();
         } else {
@@ -125,8 +131,11 @@ void runMessageLoop(GlWindow& glWindow, MSG& msg) {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    const StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
-    const SceneSettings settings = start.savedSettings ? readSavedSettings() : start.settings;
+    StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
+    if (start.savedSettings) {
+        // Read once, as the saver or the preview starts; what /c stores later counts next time.
+        start.settings = readSavedSettings();
+    }
     switch (start.kind) {
     case StartKind::Invalid:
         return rejectStart(start.error);
@@ -136,15 +145,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         HWND owner = windowOf(start.window);
         return runSettingsDialog(IsWindow(owner) != FALSE ? owner : nullptr);
     }
-    case StartKind::Preview: {
-        HWND host = start.rootWindow ? GetDesktopWindow() : windowOf(start.window);
-        if (IsWindow(host) == FALSE) {
-            return rejectStart(start.rootWindow ? std::string("there is no screen to draw on")
-                                                : std::to_string(start.window) + " is not a window");
-        }
-        return runPasses(instance, start.kind, host, settings);
-    }
     default:
-        return runPasses(instance, start.kind, nullptr, settings);
+        break;
     }
+    const WindowRole role = windowRoleFor(start);
+    HWND parent = parentOf(role);
+    if (role.parent != WindowParent::None && IsWindow(parent) == FALSE) {
+        return rejectStart(role.parent == WindowParent::Desktop
+                               ? std::string("there is no screen to draw on")
+                               : std::to_string(role.parentWindow) + " is not a window");
+    }
+    return runPasses(instance, role, parent);
 }

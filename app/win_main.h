@@ -10,7 +10,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
 bool registerWindowClass(const AppInfo& appInfo);
 
 // Handles messages and draws frames until WM_QUIT is removed from the queue.
-void runMessageLoop(GlWindow& glWindow, MSG& msg);
+void runMessageLoop(GlWindow& glWindow);
 
 // The exit status of a start that failed because no window could be made.
 constexpr int kWindowCreationFailedStatus = 1;

@@ -1,7 +1,11 @@
 // The entry's run in steps: the window record, and a pass's window and scene made and ended.
 #include "app/window_pass.h"
 
+#include <memory>
+
 #include "app/app_state.h"
+#include "app/frame_step.h"
+#include "app/win_main.h"
 #include "scene/kaleidoscope.h"
 #include "snapshot/png_snapshot.h"
 
@@ -17,6 +21,22 @@ void setUpWindowRecord(GlWindow& glWindow, AppInfo& appInfo, std::int32_t deskto
     glWindow.fullScreen = 1;
 }
 
+bool beginPasses(const GlWindow& glWindow, const AppInfo& appInfo) {
+    if (!registerWindowClass(appInfo)) {
+        return false;
+    }
+    running = true;
+    fullScreenMode = glWindow.fullScreen;
+    return true;
+}
+
+void endPasses(const AppInfo& appInfo) {
+    UnregisterClassA(appInfo.className, appInfo.instance);
+    sceneHolder = nullptr;
+    // The window is gone at once; the snapshots asked for are written before the process ends.
+    finishSnapshots();
+}
+
 bool openPassWindow(GlWindow& glWindow) {
     glWindow.fullScreen = fullScreenMode;
     return glWindow.create();
@@ -24,16 +44,14 @@ bool openPassWindow(GlWindow& glWindow) {
 
 void openPassScene(GlWindow& glWindow) {
     const ClientSize client = clientSize(glWindow);
-    glWindow.scene = new Kaleidoscope(client.width, client.height);
-    glWindow.scene->applySettings(glWindow.settings);
+    glWindow.scene = std::make_unique<Kaleidoscope>(client.width, client.height);
+    glWindow.scene->applySettings(glWindow.role.settings);
 }
 
 void closePass(GlWindow& glWindow) {
     if (glWindow.scene != nullptr) {
-        // P just before a quit or mode switch still gets its frame.
-        takeLastSnapshots(*glWindow.scene);
+        drawLastFrame(*glWindow.scene);
     }
-    delete glWindow.scene;
-    glWindow.scene = nullptr;
+    glWindow.scene.reset();
     glWindow.destroy();
 }

@@ -15,6 +15,12 @@ constexpr const char* kWindowCaption = "Prismhollow";
 void setUpWindowRecord(GlWindow& glWindow, AppInfo& appInfo, std::int32_t desktopWidth,
                        std::int32_t desktopHeight);
 
+// The window class registered and the shell set to run passes, the first in the record's window
+// mode; false when the class cannot be registered.
+bool beginPasses(const GlWindow& glWindow, const AppInfo& appInfo);
+// After the last pass: the class unregistered and every snapshot asked for written.
+void endPasses(const AppInfo& appInfo);
+
 // The window in the current window mode; false when it cannot be made, with nothing left made.
 bool openPassWindow(GlWindow& glWindow);
 // The pass's scene, sized to the window's client area and set up as the run's settings say, with

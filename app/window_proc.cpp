@@ -1,10 +1,11 @@
 // The window procedure of the class "OpenGL": creation, sizing, closing, the system commands
-// that would start the screen saver, the mode toggle, and the keys the shell handles itself; in
-// the saver any input ends the run, and a preview takes no keys and goes with its host.
+// that would start the screen saver, the mode toggle, and the keys the shell handles itself, each
+// as the window's role says.
 #include "app/app_state.h"
 #include "app/gl_window.h"
 #include "app/saver_input.h"
 #include "scene/kaleidoscope.h"
+#include "snapshot/png_snapshot.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr WPARAM kLastKeyCode = 255;
 
 void saveSnapshot(GlWindow& glWindow) {
     if (glWindow.scene != nullptr) {
-        glWindow.scene->saveSnapshot();
+        requestSnapshot();
     }
 }
 
@@ -55,18 +56,18 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 
-    if (glWindow->startKind == StartKind::Saver && endsSaver(*glWindow, message)) {
+    const WindowRole& role = glWindow->role;
+    if (role.endsOnAnyInput && endsSaver(*glWindow, message)) {
         glWindow->requestQuit();
         return 0;
     }
-    const bool preview = glWindow->startKind == StartKind::Preview;
 
     switch (message) {
     case WM_DESTROY:
-        // The shell clears `window` before destroying it itself, so this is the host taking its
+        // The shell clears `window` before destroying it itself, so this is the parent taking its
         // child window with it.
-        if (preview && hwnd == glWindow->window) {
-            glWindow->hostGone = true;
+        if (role.parent != WindowParent::None && hwnd == glWindow->window) {
+            glWindow->run.parentGone = true;
             running = false;
         }
         break;
@@ -85,23 +86,23 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         glWindow->requestQuit();
         return 0;
     case WM_KEYDOWN:
-        if (wParam > kLastKeyCode || preview) {
+        if (wParam > kLastKeyCode || !role.takesKeys) {
             break;
         }
         return keyDown(*glWindow, wParam);
     case WM_KEYUP:
-        if (wParam > kLastKeyCode || preview) {
+        if (wParam > kLastKeyCode || !role.takesKeys) {
             break;
         }
         return 0;
     case WM_SYSCOMMAND:
-        // A preview leaves the screen saver to its host.
-        if (!preview && (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER)) {
+        if ((wParam == SC_SCREENSAVE && role.holdsOffScreenSaver) ||
+            (wParam == SC_MONITORPOWER && role.holdsOffMonitorPower)) {
             return 0;
         }
         break;
     case kModeToggleMessage:
-        fullScreenMode = fullScreenMode != 1 ? 1 : 0;
+        switchWindowMode();
         PostMessageA(hwnd, WM_QUIT, 0, 0);
         break;
     default:

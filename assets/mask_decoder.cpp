@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 // jerror.h comes after jpeglib.h, which it relies on.
 #include <jerror.h>
@@ -30,9 +29,8 @@ unsigned char* allocatePixels(std::size_t stride, std::size_t height) {
 
 // The one release path of a decode that ends without an image, early or through the recovery
 // point.
-void abandonDecode(jpeg_decompress_struct& cinfo, ResourceBlock* block, MaskImage& image) {
+void abandonDecode(jpeg_decompress_struct& cinfo, MaskImage& image) {
     jpeg_destroy_decompress(&cinfo);
-    delete block;
     releaseMaskPixels(image);
 }
 
@@ -67,27 +65,21 @@ void releaseMaskPixels(MaskImage& image) {
 bool decodeMask(MaskImage& image, MaskBytesFinder findBytes, const void* source) {
     jpeg_decompress_struct cinfo;
     MaskErrorManager errorManager;
-    ResourceBlock* volatile block = nullptr;
 
     cinfo.err = jpeg_std_error(&errorManager.pub);
     errorManager.pub.error_exit = maskErrorExit;
     if (setjmp(errorManager.recovery) != 0) {
-        abandonDecode(cinfo, block, image);
+        abandonDecode(cinfo, image);
         return false;
     }
     jpeg_create_decompress(&cinfo);
 
     ResourceBlock found{0, nullptr};
     if (!findBytes(source, &found)) {
-        abandonDecode(cinfo, nullptr, image);
+        abandonDecode(cinfo, image);
         return false;
     }
-    block = new (std::nothrow) ResourceBlock(found);
-    if (block == nullptr) {
-        abandonDecode(cinfo, nullptr, image);
-        return false;
-    }
-    installMemorySource(&cinfo, *block);
+    installMemorySource(&cinfo, found);
 
     jpeg_read_header(&cinfo, TRUE);
     jpeg_start_decompress(&cinfo);
@@ -117,7 +109,6 @@ bool decodeMask(MaskImage& image, MaskBytesFinder findBytes, const void* source)
 
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    delete block;
     return true;
 }
 

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "alloc_counter.h"
+#include "app/platform/platform.h"
 #include "app/platform/platform_testing.h"
-#include "app/platform/sdl/sdl_platform.h"
 #include "common/gl.h"
 #include "frame_bench.h"
 #include "instruction_share.h"

@@ -76,8 +76,8 @@ void recordFrameCalls(const Kaleidoscope& scene, const MirrorWedge& wedge, bool 
         calls->clipPlane0[k] = wedge.clipPlane0[k];
         calls->clipPlane1[k] = wedge.clipPlane1[k];
     }
-    const DiscField* field = scene.discField;
-    const MaskSet* masks = field != nullptr ? field->masks : nullptr;
+    const DiscField* field = scene.discField.get();
+    const MaskSet* masks = field != nullptr ? field->masks.get() : nullptr;
     calls->discTexture = masks != nullptr ? masks->discMask.textureName : 0;
     calls->logoTexture = masks != nullptr ? masks->logoMask.textureName : 0;
     calls->glowTexture = glowTexture;

@@ -18,14 +18,14 @@ constexpr unsigned int kSequenceSeed = 4321;
 void saveField(const DiscField& field, FieldState* state) {
     state->drift = field.drift;
     if (field.discs != nullptr) {
-        std::copy(field.discs, field.discs + kDiscCount, state->discs);
+        std::copy(field.discs.get(), field.discs.get() + kDiscCount, state->discs);
     }
 }
 
 void loadField(const FieldState& state, DiscField* field) {
     field->drift = state.drift;
     if (field->discs != nullptr) {
-        std::copy(state.discs, state.discs + kDiscCount, field->discs);
+        std::copy(state.discs, state.discs + kDiscCount, field->discs.get());
     }
 }
 
@@ -62,7 +62,7 @@ void SceneRig::restart(const Variant& variant) {
     variant_ = variant;
     heldBack_ = 0;
     setManualPerformanceCounter(kStartCounts);
-    loadField(start_, scene_->discField);
+    loadField(start_, scene_->discField.get());
     seedRandom(kSequenceSeed);
     wedgeTransition = WedgeTransition{};
     scene_->startSceneClock();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_step.h"
 #include "common/gl.h"
 #include "snapshot/png_snapshot.h"
 #include "snapshot/png_writer.h"
@@ -82,7 +83,7 @@ public:
     // One frame; returns the time since the previous one ended.
     double frame() {
         rig.nextFrame();
-        rig.scene().renderFrame();
+        drawFrame(rig.scene());
         glFinish();
         const double gap = msSince(last);
         last = Clock::now();
@@ -95,7 +96,6 @@ private:
 };
 
 void measureFrameGaps(SceneRig& rig, SnapshotResult& result) {
-    Kaleidoscope& scene = rig.scene();
     FrameLoop loop(rig);
     loop.frame();
     std::vector<double> normal;
@@ -105,7 +105,7 @@ void measureFrameGaps(SceneRig& rig, SnapshotResult& result) {
     }
     result.normalGap = summarize(normal);
 
-    scene.saveSnapshot();
+    requestSnapshot();
     int framesAfterFile = 0;
     for (int i = 0; i < kMostFramesToWait && framesAfterFile < 2; ++i) {
         result.longestGapOneP = std::max(result.longestGapOneP, loop.frame());
@@ -119,7 +119,7 @@ void measureFrameGaps(SceneRig& rig, SnapshotResult& result) {
     const Clock::time_point start = Clock::now();
     std::vector<double> held;
     for (int i = 0; i < kHeldFrames; ++i) {
-        scene.saveSnapshot();
+        requestSnapshot();
         const double gap = loop.frame();
         if (i > 0) {
             held.push_back(gap);

@@ -13,8 +13,8 @@
 
 #include "alloc_counter.h"
 #include "app/app_state.h"
+#include "app/frame_step.h"
 #include "app/gl_window.h"
-#include "app/win_main.h"
 #include "app/window_pass.h"
 #include "child_process.h"
 #include "common/gl.h"
@@ -35,7 +35,7 @@ double msBetween(long long start, long long end) {
 }
 
 void showFirstFrame(GlWindow& glWindow) {
-    glWindow.scene->renderFrame();
+    drawFrame(*glWindow.scene);
     SwapBuffers(glWindow.deviceContext);
     glFinish();
 }
@@ -51,7 +51,7 @@ void countLoopAllocations(GlWindow& glWindow, int frames) {
         while (PeekMessageA(&msg, glWindow.window, 0, 0, PM_REMOVE) != FALSE) {
             DispatchMessageA(&msg);
         }
-        glWindow.scene->renderFrame();
+        drawFrame(*glWindow.scene);
         SwapBuffers(glWindow.deviceContext);
     }
     glFinish();
@@ -70,11 +70,9 @@ int runStartupChild(long long spawnedAtNs, int loopFrames) {
     setUpWindowRecord(glWindow, appInfo, kStartupWidth, kStartupHeight);
 
     const long long start = monotonicNs();
-    if (!registerWindowClass(appInfo)) {
+    if (!beginPasses(glWindow, appInfo)) {
         return 1;
     }
-    running = true;
-    fullScreenMode = glWindow.fullScreen;
     const long long registered = monotonicNs();
     if (!openPassWindow(glWindow)) {
         return 1;
@@ -91,7 +89,7 @@ int runStartupChild(long long spawnedAtNs, int loopFrames) {
     for (int r = 0; r < kRebuildsPerRun; ++r) {
         const long long rebuildStart = monotonicNs();
         closePass(glWindow);
-        fullScreenMode = fullScreenMode != 1 ? 1 : 0;
+        switchWindowMode();
         if (!openPassWindow(glWindow)) {
             return 1;
         }
@@ -104,8 +102,7 @@ int runStartupChild(long long spawnedAtNs, int loopFrames) {
     }
     std::fflush(stdout);
     closePass(glWindow);
-    UnregisterClassA(appInfo.className, appInfo.instance);
-    sceneHolder = nullptr;
+    endPasses(appInfo);
     return 0;
 }
 

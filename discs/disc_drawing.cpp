@@ -94,9 +94,9 @@ void DiscField::beginDraw(bool withLogo) {
     setDiscLayerState();
     if (withLogo) {
         // Drawn before the turn, so the strip stands still while the figure rotates.
-        drawLogoStrip(textureOf(masks, &MaskSet::logoMask), logoShade(scene->sceneTime));
+        drawLogoStrip(textureOf(masks.get(), &MaskSet::logoMask), logoShade(scene->sceneTime));
     }
-    glBindTexture(GL_TEXTURE_2D, textureOf(masks, &MaskSet::discMask));
+    glBindTexture(GL_TEXTURE_2D, textureOf(masks.get(), &MaskSet::discMask));
     glPushMatrix();
     glRotatef(figureTurn(scene->sceneTime), 0.0f, 0.0f, 1.0f);
 }

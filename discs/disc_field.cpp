@@ -53,26 +53,24 @@ constexpr float kPhaseStep = 0.01010101f;
 DiscField::DiscField(Kaleidoscope* owner) : scene(owner) {
     drift.mixedImages = false;
     currentField = this;
-    discs = nullptr;
     drift.driftCount = 0;
     drift.driftLength = 0;
     for (const DriftRule& rule : kDriftRules) {
         drift.*rule.field = rule.initial(unitRandom());
     }
     drift.uniform = static_cast<int>(unitRandom() * 2) == 0;
-    masks = nullptr;
     drift.fieldImage = 0;
     imageCount = 8;
 }
 
 DiscField::~DiscField() {
-    delete[] discs;
+    discs.reset();
     if (masks != nullptr) {
         // The scene ends before its window, so the context that made the textures is current.
         deleteMaskTexture(masks->discMask);
         deleteMaskTexture(masks->logoMask);
     }
-    delete masks;
+    masks.reset();
     if (currentField == this) {
         currentField = nullptr;
     }
@@ -83,11 +81,11 @@ void DiscField::init() {
     // never touches a disc. Without the mask set the discs fall back to the standard cell layout
     // (see Disc::respawn) and draw untextured.
     if (discs == nullptr) {
-        discs = new (std::nothrow) Disc[kDiscCount];
+        discs.reset(new (std::nothrow) Disc[kDiscCount]);
     }
     drift.fieldImage = static_cast<std::int32_t>(unitRandom() * imageCount);
     if (masks == nullptr) {
-        masks = new (std::nothrow) MaskSet{};
+        masks.reset(new (std::nothrow) MaskSet{});
     }
     if (masks != nullptr) {
         // A mask that fails to load leaves its texture name 0; the field carries on without it.

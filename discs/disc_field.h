@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "assets/mask_image.h"
 #include "discs/disc.h"
@@ -50,11 +51,12 @@ public:
     void drawDiscs();
     void endDraw();
 
-    Disc* discs = nullptr;
+    // Null when there was no memory for them, as is `masks`.
+    std::unique_ptr<Disc[]> discs;
     Kaleidoscope* scene = nullptr;
     FieldDrift drift;
     std::int32_t imageCount = 8;
-    MaskSet* masks = nullptr;
+    std::unique_ptr<MaskSet> masks;
 };
 
 // The logo strip's colour cycle at a scene time: 1 shows it yellow, 0 blue.

@@ -5,7 +5,6 @@
 #include "scene/glow.h"
 #include "scene/kaleidoscope.h"
 #include "scene/wedge_clipping.h"
-#include "snapshot/png_snapshot.h"
 
 void clipWedgeCopy(GLenum frontFace, const double* plane0, const double* plane1) {
     glFrontFace(frontFace);
@@ -41,7 +40,6 @@ void Kaleidoscope::renderFrame() {
         drawGlow(kGlowLayers, kGlowStep);
     }
     glFlush();
-    takeRequestedSnapshots(width, height);
 }
 
 void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {

@@ -32,7 +32,7 @@ Kaleidoscope::Kaleidoscope(std::int32_t w, std::int32_t h) {
     startClock();
     startSceneClock();
 
-    discField = new DiscField(this);
+    discField = std::make_unique<DiscField>(this);
     discField->init();
 
     glClearDepth(1.0);
@@ -44,8 +44,8 @@ Kaleidoscope::Kaleidoscope(std::int32_t w, std::int32_t h) {
 }
 
 Kaleidoscope::~Kaleidoscope() {
-    delete discField;
-    discField = nullptr;
+    // The field and its textures go first, then the glow, while the scene's context is current.
+    discField.reset();
     deleteGlow();
 }
 

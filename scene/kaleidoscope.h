@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "scene/mirror_wedge.h"
 #include "scene/scene_settings.h"
@@ -45,11 +46,10 @@ public:
 
     // A virtual-key code of 255 or below that the window procedure does not handle itself.
     void handleKey(unsigned int virtualKey);
-    void saveSnapshot();
 
-    // The scene is a record that the shell, the disc field and the snapshot read directly.
+    // The scene is a record that the shell and the disc field read directly.
     MirrorWedge wedges[kWedgeConfigurations];
-    DiscField* discField = nullptr;
+    std::unique_ptr<DiscField> discField;
     std::int32_t width = 0;
     std::int32_t height = 0;
     MirrorWedge* currentWedge = nullptr;

@@ -1,5 +1,5 @@
-// Kaleidoscope::saveSnapshot and the snapshot's way from the back buffer to a published file: a
-// temporary beside it, flushed to disk, then linked under the first free name.
+// The snapshots asked for, and a frame's way from its pixels to a published file: a temporary
+// beside it, flushed to disk, then linked under the first free name.
 #include "snapshot/png_snapshot.h"
 
 #include <algorithm>
@@ -7,12 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <string>
 #include <utility>
 
-#include "common/gl.h"
-#include "scene/kaleidoscope.h"
 #include "snapshot/png_writer.h"
 #include "snapshot/snapshot_file.h"
 #include "snapshot/snapshot_names.h"
@@ -100,48 +97,27 @@ void writeSnapshotFile(const SnapshotFrame& frame, const EncodedPng* png, const 
     }
 }
 
-// Reads the back buffer for every snapshot asked for and queues it.
-void takeFrame(std::int32_t width, std::int32_t height) {
+}  // namespace
+
+void requestSnapshot() {
+    ++snapshotState.requested;
+}
+
+bool snapshotFrameWanted() {
+    return snapshotsRequested() && snapshotState.writer.hasRoom();
+}
+
+bool snapshotsRequested() {
+    return snapshotState.requested > 0;
+}
+
+void takeSnapshots(std::int32_t width, std::int32_t height, std::unique_ptr<unsigned char[]> pixels) {
     SnapshotFrame frame;
     frame.width = width;
     frame.height = height;
     frame.copies = std::exchange(snapshotState.requested, 0);
-    if (width > 0 && height > 0) {
-        const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
-        frame.pixels.reset(new (std::nothrow) unsigned char[size]);
-    }
-    if (frame.pixels) {
-        // The frame is still in the back buffer: a swap would leave it undefined, and the front
-        // buffer cannot be read back everywhere (composited desktops, some drivers give black).
-        GLint drawBuffer = GL_BACK;
-        glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
-        glReadBuffer(static_cast<GLenum>(drawBuffer));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.pixels.get());
-    }
+    frame.pixels = std::move(pixels);
     snapshotState.writer.add(std::move(frame));
-}
-
-}  // namespace
-
-void Kaleidoscope::saveSnapshot() {
-    ++snapshotState.requested;
-}
-
-void takeRequestedSnapshots(std::int32_t width, std::int32_t height) {
-    if (snapshotState.requested > 0 && snapshotState.writer.hasRoom()) {
-        takeFrame(width, height);
-    }
-}
-
-void takeLastSnapshots(Kaleidoscope& scene) {
-    if (snapshotState.requested == 0) {
-        return;
-    }
-    scene.renderFrame();
-    if (snapshotState.requested > 0) {
-        takeFrame(scene.width, scene.height);
-    }
 }
 
 void finishSnapshots() {

@@ -1,21 +1,27 @@
 // PNG snapshots of the picture on screen, in the current directory, never over an existing file.
-// P asks for one; a frame drawn afterwards is read once for every request since the last frame
+// P asks for one; the frame drawn next is handed over once for every request since the last frame
 // taken, and the writer's thread encodes and publishes the files while the frames go on.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-class Kaleidoscope;
 struct SnapshotFrame;
 
-// Reads the frame just drawn into the back buffer for the snapshots asked for since the last
-// frame taken, and queues it for the writer. While the writer's queue is full the requests wait
-// for a later frame, so that held P keeps only a few frames in memory. Needs the GL context.
-void takeRequestedSnapshots(std::int32_t width, std::int32_t height);
+// One more snapshot of the next frame.
+void requestSnapshot();
 
-// Before the scene goes: when snapshots are still asked for, draws its frame and queues it for
-// them, full queue or not.
-void takeLastSnapshots(Kaleidoscope& scene);
+// Whether the frame just drawn is wanted: snapshots are asked for and the writer's queue has room.
+// While it is full the requests wait for a later frame, so that held P keeps only a few frames in
+// memory.
+bool snapshotFrameWanted();
+// Whether any snapshot is asked for and not yet taken; before a window goes, its last frame is
+// taken for them, full queue or not.
+bool snapshotsRequested();
+
+// Queues a frame of `width` by `height` RGB pixels (bottom row first, rows packed; null when
+// there was no memory for them) for every snapshot asked for since the last frame taken.
+void takeSnapshots(std::int32_t width, std::int32_t height, std::unique_ptr<unsigned char[]> pixels);
 
 // Returns once every queued snapshot is written or has failed.
 void finishSnapshots();

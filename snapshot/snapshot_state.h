@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "snapshot/png_snapshot.h"
 #include "snapshot/snapshot_names.h"
 #include "snapshot/snapshot_writer.h"
 
@@ -17,7 +18,7 @@ struct SnapshotState {
     // Read the first time a size is written in a run; the writer's thread's.
     std::vector<TakenNumbers> takenNumbers;
     // Last, so that its thread ends before the rest it uses goes away.
-    SnapshotWriter writer;
+    SnapshotWriter writer{writeSnapshotFiles};
 };
 
 extern SnapshotState snapshotState;

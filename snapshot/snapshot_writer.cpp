@@ -8,8 +8,6 @@
 #include <unistd.h>
 #endif
 
-#include "snapshot/png_snapshot.h"
-
 namespace {
 
 #ifdef __linux__
@@ -67,6 +65,6 @@ void SnapshotWriter::run() {
         SnapshotFrame frame = std::move(waiting.front());
         waiting.pop_front();
         lock.unlock();
-        writeSnapshotFiles(frame);
+        write(frame);
     }
 }

@@ -25,7 +25,10 @@ constexpr std::size_t kWaitingSnapshotFrames = 2;
 
 class SnapshotWriter {
 public:
-    SnapshotWriter() = default;
+    // What the thread does with each frame, in the order they were queued.
+    using Write = void (*)(SnapshotFrame& frame);
+
+    explicit SnapshotWriter(Write write) : write(write) {}
     ~SnapshotWriter();
     SnapshotWriter(const SnapshotWriter&) = delete;
     SnapshotWriter& operator=(const SnapshotWriter&) = delete;
@@ -40,6 +43,7 @@ public:
 private:
     void run();
 
+    const Write write;
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<SnapshotFrame> waiting;

@@ -1,6 +1,6 @@
 // Test seams of the platform layer: make an operation fail once or act at it, drive the performance counter
 // by hand, catch message boxes instead of showing them, and count what is still alive. Only tests, tools and
-// the benchmark include this; the program never calls it. resetPlatformState() (in the backend's header)
+// the benchmark include this; the program never calls it. resetPlatformState() (platform.h)
 // undoes all of it but the capture of message boxes.
 #pragma once
 

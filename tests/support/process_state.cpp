@@ -2,7 +2,7 @@
 #include "support/process_state.h"
 
 #include "app/app_state.h"
-#include "app/platform/sdl/sdl_platform.h"
+#include "app/platform/platform.h"
 #include "assets/mask_testing.h"
 #include "common/random.h"
 #include "discs/disc_state.h"

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
+#include "app/platform/platform.h"
 #include "app/platform/platform_testing.h"
-#include "app/platform/sdl/sdl_platform.h"
 #include "support/process_state.h"
 
 namespace {

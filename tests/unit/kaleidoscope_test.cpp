@@ -107,7 +107,7 @@ TEST_F(KaleidoscopeTest, DestroyingTheSceneReleasesItsDiscFieldAndDeletesItsText
     std::vector<GLuint> textures;
     {
         Kaleidoscope scene(256, 256);
-        EXPECT_EQ(currentField, scene.discField);
+        EXPECT_EQ(currentField, scene.discField.get());
         textures = {scene.discField->masks->discMask.textureName,
                     scene.discField->masks->logoMask.textureName, glowTexture};
         for (GLuint texture : textures) {

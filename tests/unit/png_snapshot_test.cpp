@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_step.h"
 #include "app/platform/platform_testing.h"
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"
@@ -116,9 +117,9 @@ protected:
     // P pressed `count` times before the next frame, then every file written.
     void takeSnapshots(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            scene->saveSnapshot();
+            requestSnapshot();
         }
-        scene->renderFrame();
+        drawFrame(*scene);
         finishSnapshots();
     }
 
@@ -138,8 +139,8 @@ protected:
 };
 
 TEST_F(Snapshot, WritesThePictureTopRowFirstWithExactlyItsChunks) {
-    scene->saveSnapshot();
-    scene->renderFrame();
+    requestSnapshot();
+    drawFrame(*scene);
     glFinish();
     const std::vector<std::uint8_t> frame = gl->readRgb();
     finishSnapshots();
@@ -208,22 +209,22 @@ TEST_F(Snapshot, EveryRequestGetsItsOwnFileOfALaterFrameInOrder) {
     std::vector<std::size_t> firstFrameAfter;  // per press, the index of the next frame drawn
     for (int i = 0; i < 2; ++i) {
         firstFrameAfter.push_back(0);
-        scene->saveSnapshot();
+        requestSnapshot();
     }
-    scene->renderFrame();
+    drawFrame(*scene);
     glFinish();
     frames.push_back(gl->readRgb());
     for (int i = 0; i < 6; ++i) {
         advanceManualPerformanceCounter(1000000 / 5);
         firstFrameAfter.push_back(frames.size());
-        scene->saveSnapshot();
-        scene->renderFrame();
+        requestSnapshot();
+        drawFrame(*scene);
         glFinish();
         frames.push_back(gl->readRgb());
     }
     for (int i = 0; i < 50 && snapshotState.requested > 0; ++i) {
         advanceManualPerformanceCounter(1000000 / 5);
-        scene->renderFrame();
+        drawFrame(*scene);
         glFinish();
         frames.push_back(gl->readRgb());
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,7 @@ protected:
     }
 
     void TearDown() override {
-        delete glWindow.scene;
-        glWindow.scene = nullptr;
+        glWindow.scene.reset();
         glWindow.destroy();
         UnregisterClassA(appInfo.className, appInfo.instance);
     }
@@ -39,9 +39,11 @@ protected:
     // The window and scene of a run started as `kind`. (A preview's own window is a child of another
     // program's window, which the offscreen driver has none of; its routing is the same.)
     void start(StartKind kind) {
-        glWindow.startKind = kind;
+        StartMode mode;
+        mode.kind = kind;
+        glWindow.role = windowRoleFor(mode);
         ASSERT_TRUE(glWindow.create());
-        glWindow.scene = new Kaleidoscope(320, 240);
+        glWindow.scene = std::make_unique<Kaleidoscope>(320, 240);
     }
 
     AppInfo appInfo{};
@@ -113,17 +115,15 @@ TEST_F(HostedShell, APreviewTakesNoKeys) {
 TEST_F(HostedShell, APreviewEndsWhenItsWindowGoesWithTheHostButNotWhenTheShellClosesIt) {
     start(StartKind::Preview);
     glWindow.destroy();
-    EXPECT_FALSE(glWindow.hostGone);
+    EXPECT_FALSE(glWindow.run.parentGone);
     EXPECT_TRUE(running);
 
-    delete glWindow.scene;
-    glWindow.scene = nullptr;
+    glWindow.scene.reset();
     start(StartKind::Preview);
     DestroyWindow(glWindow.window);  // as the host's destruction takes its child windows
-    EXPECT_TRUE(glWindow.hostGone);
+    EXPECT_TRUE(glWindow.run.parentGone);
     EXPECT_FALSE(running);
-    MSG msg{};
-    runMessageLoop(glWindow, msg);  // returns at once instead of drawing into a window that is gone
+    runMessageLoop(glWindow);  // returns at once instead of drawing into a window that is gone
 }
 
 class HostCommandLine : public testing::Test {

@@ -23,9 +23,9 @@ inline void setClockMs(std::int64_t ms) {
 // steps, so that the frames a test draws afterwards are the same in every run.
 inline void useFixedField(Kaleidoscope& scene, std::int32_t wedgeIndex = 0, unsigned int seed = 1) {
     scene.selectWedge(wedgeIndex, false);
-    delete scene.discField;
+    scene.discField.reset();
     seedRandom(seed);
-    scene.discField = new DiscField(&scene);
+    scene.discField = std::make_unique<DiscField>(&scene);
     scene.discField->init();
 }
 

@@ -214,14 +214,13 @@ TEST_F(Shell, IgnoredMessagesChangeNothing) {
 TEST_F(Shell, ModeToggleEndsOnlyTheMessageLoopAndFlipsTheMode) {
     createWithScene(1);
     glWindow.requestModeToggle();
-    MSG msg{};
-    runMessageLoop(glWindow, msg);
-    EXPECT_EQ(msg.message, WM_QUIT);
+    runMessageLoop(glWindow);
+    EXPECT_EQ(queuedMessageCount(), 0u) << "the loop ended by taking WM_QUIT from the queue";
     EXPECT_EQ(fullScreenMode, 0);
     EXPECT_TRUE(running);
 
     SendMessageA(glWindow.window, WM_KEYDOWN, VK_F1, 1);
-    runMessageLoop(glWindow, msg);
+    runMessageLoop(glWindow);
     EXPECT_EQ(fullScreenMode, 1) << "F1 asks for the toggle through the same message";
     EXPECT_TRUE(running);
 }
@@ -233,8 +232,7 @@ TEST_F(Shell, MinimisedLoopDrawsNothingAndBlocksUntilAMessageArrives) {
     SDL_AddTimer(300, pushLater, &close);
     const int swapsBefore = swapBuffersCount();
     const auto start = std::chrono::steady_clock::now();
-    MSG msg{};
-    runMessageLoop(glWindow, msg);
+    runMessageLoop(glWindow);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(swapBuffersCount(), swapsBefore);
     EXPECT_GE(waited, std::chrono::milliseconds(250)) << "the loop blocked in the message wait";
@@ -247,8 +245,7 @@ TEST_F(Shell, RestoringResumesFramesAtTheReportedSize) {
     PostMessageA(glWindow.window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
     SDL_Event close = quitEvent();
     SDL_AddTimer(400, pushLater, &close);
-    MSG msg{};
-    runMessageLoop(glWindow, msg);
+    runMessageLoop(glWindow);
     EXPECT_GT(swapBuffersCount(), 0);
     EXPECT_EQ(glWindow.scene->width, 200);
     EXPECT_EQ(glWindow.scene->height, 150);

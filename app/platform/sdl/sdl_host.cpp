@@ -18,16 +18,13 @@ namespace {
 using sdlplatform::session;
 using sdlplatform::state;
 
-// Xlib's handler of failed requests is one per process, and so is the one it replaced.
-XErrorHandler previousErrorHandler = nullptr;
-bool errorHandlerInstalled = false;
-// While set, a failed request on the layer's own connection is only noted.
-bool trappingErrors = false;
-bool trappedError = false;
+XErrorHandler previousErrorHandler() {
+    return reinterpret_cast<XErrorHandler>(session.previousErrorHandler);
+}
 
 int onXError(Display* display, XErrorEvent* error) {
-    if (trappingErrors && display == state.host.display.get()) {
-        trappedError = true;
+    if (state.host.trapping && display == state.host.display.get()) {
+        state.host.trapped = true;
         return 0;
     }
     if (state.host.window != 0 && error->resourceid == state.host.window) {
@@ -38,16 +35,18 @@ int onXError(Display* display, XErrorEvent* error) {
         session.formerHosts.end()) {
         return 0;
     }
-    return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+    const XErrorHandler previous = previousErrorHandler();
+    return previous != nullptr ? previous(display, error) : 0;
 }
 
 Display* hostDisplay() {
     if (state.host.display == nullptr) {
         state.host.display.reset(XOpenDisplay(nullptr));
     }
-    if (!errorHandlerInstalled && state.host.display != nullptr) {
-        previousErrorHandler = XSetErrorHandler(onXError);
-        errorHandlerInstalled = true;
+    if (!session.errorHandlerInstalled && state.host.display != nullptr) {
+        session.previousErrorHandler =
+            reinterpret_cast<sdlplatform::XlibErrorHandler>(XSetErrorHandler(onXError));
+        session.errorHandlerInstalled = true;
     }
     return state.host.display.get();
 }
@@ -69,17 +68,25 @@ bool queryHost(Display* display, Window window, XWindowAttributes& attributes) {
         return false;
     }
     XSync(display, False);
-    trappingErrors = true;
-    trappedError = false;
+    state.host.trapping = true;
+    state.host.trapped = false;
     const Status status = XGetWindowAttributes(display, window, &attributes);
     XSync(display, False);
-    trappingErrors = false;
-    return status != 0 && !trappedError;
+    state.host.trapping = false;
+    return status != 0 && !state.host.trapped;
 }
 
 }  // namespace
 
 namespace sdlplatform {
+
+void restoreXErrorHandler() {
+    if (session.errorHandlerInstalled) {
+        XSetErrorHandler(previousErrorHandler());
+        session.errorHandlerInstalled = false;
+        session.previousErrorHandler = nullptr;
+    }
+}
 
 bool isHostWindow(HWND window) {
     Display* display = hostDisplay();

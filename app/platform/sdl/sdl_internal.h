@@ -105,6 +105,8 @@ bool hostClientRect(HWND window, RECT* rect);
 bool watchHost(HWND host, PlatformWindow* child);
 void forgetHost(PlatformWindow* child);
 void pumpHostEvents();
+// Puts back Xlib's handler of failed requests that the layer's replaced; at shutdown.
+void restoreXErrorHandler();
 // Where the pointer is on the screen now; false without an X display.
 bool pointerPosition(POINT* position);
 

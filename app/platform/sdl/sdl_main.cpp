@@ -2,7 +2,7 @@
 // as a Windows command line, then releases SDL.
 #include <string>
 
-#include "app/platform/sdl/sdl_platform.h"
+#include "app/platform/platform.h"
 #include "app/platform/win32_api.h"
 #include "app/win_main.h"
 

@@ -1,5 +1,5 @@
-// The resources compiled into the executable from its resource scripts (see cmake/EmbedResources).
-// A resource handle points straight at its entry in this table.
+// The resources compiled into the executable from its resource scripts (prism_platform_resources
+// in this folder's CMakeLists.txt). A resource handle points straight at its entry in this table.
 #pragma once
 
 #include <cstddef>

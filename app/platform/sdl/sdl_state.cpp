@@ -1,7 +1,7 @@
 // The SDL platform layer's state and its reset.
 #include "app/platform/sdl/sdl_state.h"
 
-#include "app/platform/sdl/sdl_platform.h"
+#include "app/platform/platform.h"
 
 namespace sdlplatform {
 

@@ -49,7 +49,14 @@ struct HostWatch {
     int height = 0;
     bool gone = false;
     PlatformWindow* child = nullptr;
+    // While `trapping`, a failed request on `display` is only noted in `trapped`.
+    bool trapping = false;
+    bool trapped = false;
 };
+
+// Xlib's handler of failed requests, kept as a plain function pointer so that Xlib's types stay
+// out of this header; sdl_host.cpp casts it back to Xlib's XErrorHandler before calling it.
+using XlibErrorHandler = void (*)();
 
 struct PlatformState {
     // Members are released in this order when the state is replaced: GL contexts before the
@@ -84,6 +91,11 @@ struct Session {
     // Every host ever drawn into: requests about it may fail long after it went (SDL and the GL
     // driver learn of it late), and such failures must not end the program (sdl_host.cpp).
     std::vector<std::uintptr_t> formerHosts;
+    // Xlib has one handler of failed requests per process, not per connection: the layer's is
+    // installed with the first host connection and stays until shutdown puts back the one it
+    // replaced.
+    bool errorHandlerInstalled = false;
+    XlibErrorHandler previousErrorHandler = nullptr;
 };
 
 extern PlatformState state;

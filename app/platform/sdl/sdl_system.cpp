@@ -1,7 +1,7 @@
 // SDL start-up and shutdown, the performance counter, Sleep, message boxes and the module handle.
 #include <cstdio>
 
-#include "app/platform/sdl/sdl_platform.h"
+#include "app/platform/platform.h"
 #include "app/platform/sdl/sdl_state.h"
 
 namespace {
@@ -82,6 +82,7 @@ void runTestActions(PlatformCall call) {
 
 void shutdownPlatform() {
     resetPlatformState();
+    sdlplatform::restoreXErrorHandler();
     if (sdlplatform::session.glLibraryLoaded) {
         SDL_GL_UnloadLibrary();
     }

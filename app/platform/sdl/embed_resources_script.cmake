@@ -1,4 +1,5 @@
-# Script mode: writes a C++ table of every RCDATA resource in RC_FILES ('|'-separated) to OUTPUT.
+# Script mode (prism_platform_resources): writes a C++ table of every RCDATA resource in RC_FILES
+# ('|'-separated) to OUTPUT.
 string(REPLACE "|" ";" rc_files "${RC_FILES}")
 set(arrays "")
 set(entries "")

@@ -1,0 +1,26 @@
+// The window's role for each way the program is started.
+#include "app/window_role.h"
+
+WindowRole windowRoleFor(const StartMode& start) {
+    WindowRole role;
+    role.settings = start.settings;
+    switch (start.kind) {
+    case StartKind::Saver:
+        role.takesKeys = false;
+        role.endsOnAnyInput = true;
+        break;
+    case StartKind::Preview:
+        // A preview is a guest in its host's window: the keyboard, the pointer and the screen
+        // saver stay the host's.
+        role.takesKeys = false;
+        role.holdsOffScreenSaver = false;
+        role.holdsOffMonitorPower = false;
+        role.parent = start.rootWindow ? WindowParent::Desktop : WindowParent::Given;
+        role.parentWindow = start.window;
+        role.covers = ScreenArea::ParentClient;
+        break;
+    default:
+        break;
+    }
+    return role;
+}
