@@ -10,29 +10,10 @@ tracer=$(compgen -G '/usr/lib/*/apitrace/wrappers/glxtrace.so' | head -n 1 || tr
 [ -n "$tracer" ] || skip "the apitrace GL tracer is missing (Debian package apitrace-tracers)"
 command -v apitrace >/dev/null 2>&1 || skip "apitrace is missing (Debian package apitrace)"
 
-HOST_PID=""
-cleanup_host() {
-    [ -z "$HOST_PID" ] || kill "$HOST_PID" 2>/dev/null || true
-    cleanup
-}
-trap cleanup_host EXIT
-
 # The host window: square, so that the whole figure around its centre fits.
 SIZE=400
 X=100
 Y=40
-
-start_host() {
-    rm -f "$WORK_DIR/host"
-    "$PROBE" host "$X" "$Y" "$SIZE" "$SIZE" >"$WORK_DIR/host" &
-    HOST_PID=$!
-    for _ in $(seq 1 50); do
-        [ -s "$WORK_DIR/host" ] && break
-        sleep 0.1
-    done
-    HOST=$(cat "$WORK_DIR/host")
-    [ -n "$HOST" ] || fail "the host window did not appear"
-}
 
 stop_host() {
     kill "$HOST_PID"
@@ -75,7 +56,7 @@ wait_for_figure() {
 start_xvfb 640x480
 
 # 1. --wedges 24: twelve mirrored pairs, for as long as the run goes.
-start_host
+start_host "$X" "$Y" "$SIZE" "$SIZE"
 start_program --window-id "$HOST" --wedges 24
 wait_for_figure
 figure_is 12
@@ -84,7 +65,7 @@ figure_is 12
 stop_host
 
 # 2. --no-mirrors: the one copy that M leaves.
-start_host
+start_host "$X" "$Y" "$SIZE" "$SIZE"
 start_program --window-id "$HOST" --no-mirrors
 wait_for_figure
 figure_is one
@@ -93,7 +74,7 @@ stop_host
 # 3. --no-glow: the frames copy nothing into the glow texture, where a default run does.
 # glow_copies ARGUMENT...: sets GLOW_COPIES to the copies into the glow texture in a traced run.
 glow_copies() {
-    start_host
+    start_host "$X" "$Y" "$SIZE" "$SIZE"
     rm -f "$WORK_DIR/run.trace"
     start_program LD_PRELOAD="$tracer" TRACE_FILE="$WORK_DIR/run.trace" --window-id "$HOST" "$@"
     wait_for_figure
