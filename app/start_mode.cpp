@@ -136,8 +136,9 @@ SettingSwitches takeSettingSwitches(const std::vector<std::string>& arguments) {
             }
             const std::string& count = arguments[++at];
             if (!parseWedgeCount(count, taken.settings.wedges)) {
-                taken.error = argument + ": \"" + count +
-                              "\" is not a number of wedges (10, 12, 14, 16, 18, 20, 22 or 24)";
+                taken.error = argument + ": \"";
+                taken.error += count;
+                taken.error += "\" is not a number of wedges (10, 12, 14, 16, 18, 20, 22 or 24)";
                 return taken;
             }
         } else {
