@@ -4,13 +4,14 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "alloc_counter.h"
 #include "common/gl.h"
-#include "reference_frame.h"
 #include "scene/glow.h"
+#include "support/reference_frame.h"
 
 namespace {
 
@@ -117,6 +118,16 @@ std::int64_t differingPixels(const std::vector<std::uint8_t>& a, const std::vect
     return count;
 }
 
+void worstOf(const PictureDifference& frame, PictureDifference* worst) {
+    worst->meanPerChannel = std::max(worst->meanPerChannel, frame.meanPerChannel);
+    worst->percentile995 = std::max(worst->percentile995, frame.percentile995);
+    if (frame.largest > worst->largest) {
+        worst->largest = frame.largest;
+        worst->largestX = frame.largestX;
+        worst->largestY = frame.largestY;
+    }
+}
+
 }  // namespace
 
 VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudget& budget) {
@@ -163,7 +174,8 @@ VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudge
     result.partsTotal = summarize(parts);
 
     // The paired run: each frame drawn by the program and by the reference, taking turns at going
-    // first so that neither gains from the other's warm caches or suffers a shift in load.
+    // first so that neither gains from the other's warm caches or suffers a shift in load. Every
+    // pair's pictures are compared; the pixel reads lie outside the timed spans.
     std::vector<double> whole, reference, ratio, wholeCpu, referenceCpu, ratioCpu;
     AllocationCounts allocations;
     rig.restart(variant);
@@ -173,19 +185,25 @@ VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudge
         const bool last = i == frames - 1;
         FrameTime program;
         FrameTime emitted;
-        if (i % 2 == 0 || last) {
+        if (i % 2 == 0) {
             program = wholeFrame(scene, &allocations);
+            const std::vector<std::uint8_t> programPixels = rig.gl().readRgb();
             if (last) {
-                const std::vector<std::uint8_t> programPixels = rig.gl().readRgb();
                 result.splitDifferences = differingPixels(splitPixels, programPixels);
-                emitted = referenceFrame(frameCalls);
-                result.referenceDifferences = differingPixels(programPixels, rig.gl().readRgb());
-            } else {
-                emitted = referenceFrame(frameCalls);
             }
+            emitted = referenceFrame(frameCalls);
+            worstOf(comparePictures(programPixels, rig.gl().readRgb(), rig.width()),
+                    &result.referenceDifference);
         } else {
             emitted = referenceFrame(frameCalls);
+            const std::vector<std::uint8_t> referencePixels = rig.gl().readRgb();
             program = wholeFrame(scene, &allocations);
+            const std::vector<std::uint8_t> programPixels = rig.gl().readRgb();
+            if (last) {
+                result.splitDifferences = differingPixels(splitPixels, programPixels);
+            }
+            worstOf(comparePictures(programPixels, referencePixels, rig.width()),
+                    &result.referenceDifference);
         }
         whole.push_back(program.wall);
         reference.push_back(emitted.wall);

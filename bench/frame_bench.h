@@ -1,5 +1,5 @@
 // Measures one configuration at one size: the frame split into its parts, the whole frame as the
-// program draws it, and the same calls from the reference loop, frame by frame in pairs.
+// program draws it, and the same frame drawn the straightforward way, frame by frame in pairs.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "scene_rig.h"
 #include "stats.h"
+#include "support/picture_difference.h"
 
 struct FrameBudget {
     int warmUpFrames = 2;
@@ -31,16 +32,17 @@ struct VariantResult {
     Summary partsTotal;
     Summary frame;
     Summary reference;
-    // Per-pair ratio of the program's frame to the reference's.
+    // Per-pair ratio of the program's frame to the straightforward one's.
     Summary ratio;
     // The same in CPU milliseconds of the whole process, which other processes do not lengthen.
     Summary frameCpu;
     Summary referenceCpu;
     Summary ratioCpu;
-    // Pixel comparisons of the last frame: the split parts against the whole frame, and the
-    // reference against the program. Differing pixels; 0 means identical.
+    // The last frame drawn by the split parts against the whole frame: differing pixels, 0 when
+    // identical. The program's frame against the reference: the largest difference over the
+    // measured frames, each statistic on its own.
     std::int64_t splitDifferences = -1;
-    std::int64_t referenceDifferences = -1;
+    PictureDifference referenceDifference;
     // Heap allocations per frame of the program's whole frames.
     double programAllocations = 0.0;
     double totalAllocations = 0.0;

@@ -15,8 +15,8 @@
 
 #include "child_process.h"
 #include "common/gl.h"
-#include "reference_frame.h"
 #include "scene/scene_state.h"
+#include "support/reference_frame.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -71,7 +71,7 @@ Owner ownerOf(const std::string& file) {
         return Owner::Other;
     }
     const std::string relative = file.substr(root.size());
-    if (relative.rfind("bench/reference_frame.", 0) == 0) {
+    if (relative.rfind("tests/support/reference_frame.", 0) == 0) {
         return Owner::ReferenceLoop;
     }
     if (relative.rfind("bench/", 0) == 0 || relative.rfind("tests/", 0) == 0) {

@@ -1,5 +1,5 @@
 // How much of a frame's instruction count is the program's own code and how much the GL driver's,
-// counted by callgrind on a real frame and on the reference's emission of the same calls.
+// counted by callgrind on a real frame and on the straightforward drawing of the same frame.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Prismhollow's benchmark: where each frame's time goes at three screen sizes, the program's frame
-// against a reference loop that makes the same GL calls and nothing else, the program's share of a
-// frame's instructions, heap allocations per frame, snapshots, start-up and the F1 rebuild.
+// against the straightforward drawing of the same frame (its cost and how far its picture is), the
+// program's share of a frame's instructions, heap allocations per frame, snapshots, start-up and
+// the F1 rebuild.
 #include <sys/utsname.h>
 #include <unistd.h>
 

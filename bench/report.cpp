@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kRatioTolerance = 0.05;
 constexpr double kOwnShareLimit = 0.01;
 
 // "median [interquartile range]" in a fixed-width cell.
@@ -47,21 +46,26 @@ void printWholeFrames(const BenchReport& report) {
         return;
     }
     std::printf(
-        "\nWhole frames against the reference loop, ms per frame, median [IQR]; ratios per frame pair,\n"
+        "\nWhole frames against the straightforward drawing (reference: every disc in every copy through\n"
+        "GL's matrices, twelve full-size glow layers), ms per frame, median [IQR]; ratios per frame pair,\n"
         "in wall-clock time and in the process's CPU time (all threads, the rasteriser's included)\n");
-    const char* format = "%-10s %6s %-4s %-7s  %-16s %-16s %-16s %-14s %-14s %-6s %-6s %-14s\n";
+    const char* format = "%-10s %6s %-4s %-7s  %-16s %-16s %-16s %-16s %-14s %-14s %-6s %-17s %-14s\n";
     std::printf(format, "size", "wedges", "glow", "mirrors", "program frame", "reference", "program CPU",
-                "ratio (wall)", "ratio (CPU)", "same", "same", "allocs/frame");
-    std::printf(format, "", "", "", "", "", "", "", "", "", "split", "ref.", "own / all");
+                "reference CPU", "ratio (wall)", "ratio (CPU)", "same", "picture vs ref.", "allocs/frame");
+    std::printf(format, "", "", "", "", "", "", "", "", "", "", "split", "mean p99.5 max", "own / all");
     for (const VariantResult& r : report.variants) {
         char allocations[32];
         std::snprintf(allocations, sizeof allocations, "%.0f / %.0f", r.programAllocations,
                       r.totalAllocations);
+        const PictureDifference& d = r.referenceDifference;
+        char difference[32];
+        std::snprintf(difference, sizeof difference, "%.3f %3d %3d", d.meanPerChannel, d.percentile995,
+                      d.largest);
         std::printf(format, sizeText(r.width, r.height).c_str(), std::to_string(r.wedgeCount).c_str(),
                     onOff(r.variant.glow), onOff(r.variant.mirrors), cell(r.frame).c_str(),
-                    cell(r.reference).c_str(), cell(r.frameCpu).c_str(), cell(r.ratio, 3).c_str(),
-                    cell(r.ratioCpu, 3).c_str(), r.splitDifferences == 0 ? "yes" : "NO",
-                    r.referenceDifferences == 0 ? "yes" : "NO",
+                    cell(r.reference).c_str(), cell(r.frameCpu).c_str(), cell(r.referenceCpu).c_str(),
+                    cell(r.ratio, 3).c_str(), cell(r.ratioCpu, 3).c_str(),
+                    r.splitDifferences == 0 ? "yes" : "NO", difference,
                     report.allocationsCounted ? allocations : "n/a");
     }
     int heldBack = 0;
@@ -69,10 +73,22 @@ void printWholeFrames(const BenchReport& report) {
         heldBack += r.heldBackWedgeChanges;
     }
     std::printf(
-        "(same split / ref.: the last frame's pixels drawn by the timed parts, and by the reference, equal\n"
-        " the program's own frame for the same clock; allocs: the program's own / all, the driver's "
-        "included;\n random changes of wedge held back in the paired runs: %d)\n",
+        "(same split: the last frame's pixels drawn by the timed parts equal the program's own frame for\n"
+        " the same clock; picture vs ref.: per frame pair, the mean difference per channel, the 99.5th\n"
+        " percentile and the largest of the per-pixel differences (largest channel), in 1/255, the worst\n"
+        " frame of the run for each; allocs: the program's own / all, the driver's included;\n"
+        " random changes of wedge held back in the paired runs: %d)\n",
         heldBack);
+    for (const VariantResult& r : report.variants) {
+        const PictureDifference& d = r.referenceDifference;
+        if (d.largest > kPercentileDifferenceLimit) {
+            std::printf(
+                "  largest difference, %s %d wedges glow %s mirrors %s: %d at pixel %d,%d from the "
+                "lower left\n",
+                sizeText(r.width, r.height).c_str(), r.wedgeCount, onOff(r.variant.glow),
+                onOff(r.variant.mirrors), d.largest, d.largestX, d.largestY);
+        }
+    }
 }
 
 void printSnapshots(const BenchReport& report) {
@@ -175,35 +191,41 @@ void printStartup(const BenchReport& report) {
     std::printf("%-22s %s  (%d rebuilds)\n", "F1 rebuild", cell(s.rebuild).c_str(), s.rebuild.count);
 }
 
+// The frame the program must draw in time on the software rasteriser: 1920x1080, glow and
+// mirrors on, so that the paced program holds 30 frames per second there.
+struct FrameGoal {
+    int wedges;
+    double ms;
+};
+constexpr FrameGoal kFrameGoals[] = {{10, 33.0}, {24, 50.0}};
+
 void printTargets(const BenchReport& report) {
     std::printf("\nTargets\n");
-    double worstRatio = 1.0;
-    double worstCpuRatio = 1.0;
-    for (const VariantResult& r : report.variants) {
-        if (std::fabs(r.ratio.median - 1.0) > std::fabs(worstRatio - 1.0)) {
-            worstRatio = r.ratio.median;
-        }
-        if (std::fabs(r.ratioCpu.median - 1.0) > std::fabs(worstCpuRatio - 1.0)) {
-            worstCpuRatio = r.ratioCpu.median;
+    for (const FrameGoal& goal : kFrameGoals) {
+        for (const VariantResult& r : report.variants) {
+            if (r.width == 1920 && r.height == 1080 && r.wedgeCount == goal.wedges && r.variant.glow &&
+                r.variant.mirrors) {
+                std::printf(
+                    "  1920x1080, %d wedges, glow and mirrors on, within %.0f ms: median %.2f (CPU %.2f), "
+                    "straightforward %.2f  %s\n",
+                    goal.wedges, goal.ms, r.frame.median, r.frameCpu.median, r.reference.median,
+                    r.frame.median <= goal.ms ? "met" : "MISSED");
+            }
         }
     }
     if (!report.variants.empty()) {
-        std::printf("  program / reference within 5%%, wall clock: worst median ratio %.3f  %s\n", worstRatio,
-                    std::fabs(worstRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
-        std::printf("  program / reference within 5%%, CPU time:   worst median ratio %.3f  %s\n",
-                    worstCpuRatio, std::fabs(worstCpuRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
-    }
-    if (!report.instructions.empty()) {
-        double worstInstructionRatio = 1.0;
-        for (const InstructionShare& s : report.instructions) {
-            const double ratio = s.total / s.reference;
-            if (std::fabs(ratio - 1.0) > std::fabs(worstInstructionRatio - 1.0)) {
-                worstInstructionRatio = ratio;
-            }
+        double worstMean = 0.0;
+        int worstPercentile = 0;
+        for (const VariantResult& r : report.variants) {
+            worstMean = std::max(worstMean, r.referenceDifference.meanPerChannel);
+            worstPercentile = std::max(worstPercentile, r.referenceDifference.percentile995);
         }
-        std::printf("  program / reference within 5%%, instructions: worst ratio %.4f  %s\n",
-                    worstInstructionRatio,
-                    std::fabs(worstInstructionRatio - 1.0) <= kRatioTolerance ? "met" : "MISSED");
+        std::printf(
+            "  the straightforward picture: mean difference per channel at most %.1f, worst %.3f  %s\n",
+            kMeanDifferenceLimit, worstMean, worstMean <= kMeanDifferenceLimit ? "met" : "MISSED");
+        std::printf("  the straightforward picture: 99.5th percentile at most %d, worst %d  %s\n",
+                    kPercentileDifferenceLimit, worstPercentile,
+                    worstPercentile <= kPercentileDifferenceLimit ? "met" : "MISSED");
     }
     if (!report.instructions.empty()) {
         double worstShare = 0.0;

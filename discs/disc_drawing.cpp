@@ -29,6 +29,22 @@ constexpr FaceCorner kFaces[4][4] = {
 // Four pulses per life, the first at birth.
 constexpr float kPulseRate = 25.132f;
 
+// A disc lies this far beyond a clip plane before it counts as cut away: far more than the
+// rounding of GL's own transform, which places the corners a second time.
+constexpr double kClipMargin = 1e-3;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// True when every corner lies on the side of the plane that clipping removes.
+bool allOutside(const DiscVertex* vertices, int count, const double* plane) {
+    for (int i = 0; i < count; ++i) {
+        const DiscVertex& p = vertices[i];
+        if (plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3] >= -kClipMargin) {
+            return false;
+        }
+    }
+    return true;
+}
+
 GLuint textureOf(const MaskSet* masks, const MaskImage MaskSet::*mask) {
     return masks != nullptr ? (masks->*mask).textureName : 0;
 }
@@ -90,6 +106,47 @@ void drawDiscQuad(const DiscQuad& quad) {
     glPopMatrix();
 }
 
+bool placeDisc(const DiscQuad& quad, const double* plane0, const double* plane1, PlacedDisc* placed) {
+    // The steps drawDiscQuad hands to GL's matrices: scale, turn about z, then translate.
+    const double radians = quad.turn * kRadiansPerDegree;
+    const float c = static_cast<float>(std::cos(radians)) * quad.scale;
+    const float s = static_cast<float>(std::sin(radians)) * quad.scale;
+    int count = 0;
+    for (int face = 0; face < quad.faces; ++face) {
+        for (int corner = 0; corner < 4; ++corner) {
+            const FaceCorner& vertex = kFaces[face][corner];
+            placed->vertices[count++] = {
+                quad.texU[corner], quad.texV[corner], quad.translate[0] + c * vertex.x - s * vertex.y,
+                quad.translate[1] + s * vertex.x + c * vertex.y, quad.translate[2] + vertex.z};
+        }
+    }
+    placed->vertexCount = count;
+    if ((plane0 != nullptr && allOutside(placed->vertices, count, plane0)) ||
+        (plane1 != nullptr && allOutside(placed->vertices, count, plane1))) {
+        return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        placed->color[k] = quad.color[k];
+    }
+    return true;
+}
+
+void drawPlacedDiscs(const PlacedDisc* discs, int count) {
+    // One batch: on a software rasteriser every separate draw costs far more than its few quads.
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    for (int i = 0; i < count; ++i) {
+        const PlacedDisc& disc = discs[i];
+        glColor4f(disc.color[0], disc.color[1], disc.color[2], disc.color[3]);
+        for (int v = 0; v < disc.vertexCount; ++v) {
+            const DiscVertex& vertex = disc.vertices[v];
+            glTexCoord2f(vertex.u, vertex.v);
+            glVertex3f(vertex.x, vertex.y, vertex.z);
+        }
+    }
+    glEnd();
+}
+
 void DiscField::beginDraw(bool withLogo) {
     setDiscLayerState();
     if (withLogo) {
@@ -101,13 +158,15 @@ void DiscField::beginDraw(bool withLogo) {
     glRotatef(figureTurn(scene->sceneTime), 0.0f, 0.0f, 1.0f);
 }
 
-void DiscField::drawDiscs() {
+int DiscField::placeDiscs(const double* plane0, const double* plane1, PlacedDisc* placed) const {
     if (discs == nullptr) {
-        return;
+        return 0;
     }
+    int count = 0;
     for (int i = 0; i < kDiscCount; ++i) {
-        discs[i].draw();
+        count += placeDisc(discs[i].quad(), plane0, plane1, &placed[count]) ? 1 : 0;
     }
+    return count;
 }
 
 void DiscField::endDraw() {

@@ -20,4 +20,28 @@ struct DiscQuad {
 void setDiscLayerState();
 // The still logo strip near the lower right corner, in its colour cycle's `shade`.
 void drawLogoStrip(GLuint texture, float shade);
+// One disc at the current transform, through GL's matrices.
 void drawDiscQuad(const DiscQuad& quad);
+
+// A corner of a disc's face: texture coordinates and position in the figure's coordinates.
+struct DiscVertex {
+    float u;
+    float v;
+    float x;
+    float y;
+    float z;
+};
+
+// A disc with its turn, scale and translation already applied to its corners, ready to be drawn
+// again and again in every copy of the figure.
+struct PlacedDisc {
+    float color[4];
+    int vertexCount;
+    DiscVertex vertices[16];
+};
+
+// Places the disc's corners. False, with `placed` unspecified, when a given clip plane (null for
+// none) leaves out every corner, so that clipping would cut the whole disc away.
+bool placeDisc(const DiscQuad& quad, const double* plane0, const double* plane1, PlacedDisc* placed);
+// The discs in order, as one batch of quads at the current transform.
+void drawPlacedDiscs(const PlacedDisc* discs, int count);

@@ -48,7 +48,9 @@ public:
     void newTargets(float x);
 
     void beginDraw(bool withLogo);
-    void drawDiscs();
+    // The discs of one pass, placed in drawing order, without those that the given clip planes
+    // (null for none) cut away whole; `placed` holds kDiscCount. Returns how many were placed.
+    int placeDiscs(const double* plane0, const double* plane1, PlacedDisc* placed) const;
     void endDraw();
 
     // Null when there was no memory for them, as is `masks`.

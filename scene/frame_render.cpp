@@ -23,7 +23,8 @@ void Kaleidoscope::renderFrame() {
     mirrored = !mirrorsOff;
 
     glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing the frame draws tests or writes depth, so only the colours are cleared.
+    glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
@@ -49,12 +50,18 @@ void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
         glEnable(GL_CLIP_PLANE0);
         glEnable(GL_CLIP_PLANE1);
     }
+    // Every copy, plain or mirrored, cuts the discs with the same planes in the discs' own
+    // coordinates, so the discs it cuts away whole are the same for all copies: they are left out
+    // once here, and the rest are placed once for all copies.
+    PlacedDisc placed[kDiscCount];
+    const int count = discField->placeDiscs(mirrored ? wedge.clipPlane0 : nullptr,
+                                            mirrored ? wedge.clipPlane1 : nullptr, placed);
 
     for (int i = 0; i < wedge.wedgeCount; i += 2) {
         glPushMatrix();
         glRotatef(static_cast<float>(i) * wedge.angle, 0.0f, 0.0f, 1.0f);
         clipWedgeCopy(GL_CCW, wedge.clipPlane0, wedge.clipPlane1);
-        discField->drawDiscs();
+        drawPlacedDiscs(placed, count);
         if (!mirrored) {
             // Without mirrors the one copy is drawn whole, uncut.
             glPopMatrix();
@@ -64,7 +71,7 @@ void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
         // turns the discs' winding around, so clockwise faces are the front ones here.
         glScalef(-1.0f, 1.0f, 1.0f);
         clipWedgeCopy(GL_CW, wedge.clipPlane0, wedge.clipPlane1);
-        discField->drawDiscs();
+        drawPlacedDiscs(placed, count);
         glPopMatrix();
     }
 

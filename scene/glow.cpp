@@ -1,5 +1,11 @@
 // The glow: a 128 x 128 luminance copy of each frame's figure, laid back over the picture in
 // twelve additive layers, each a little larger and fainter than the one before.
+//
+// The layers are magnified copies of one small, smooth picture, so their sum is as smooth: it is
+// summed once at the copy's size, in a corner of the back buffer, and that sum is laid over the
+// picture as a single layer. On a software rasteriser this is one full-screen pass instead of
+// twelve. The sum of non-negative layers stays below half of full brightness, so the saturating
+// additions give the same result summed first.
 #include "scene/glow.h"
 
 #include <cstring>
@@ -8,6 +14,50 @@
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"
 #include "scene/scene_state.h"
+
+namespace {
+
+// One full-viewport quad showing the texture from s to 1 - s in both directions; t = 1 - s at the
+// top keeps it upright. The corners run counter-clockwise on the screen, so culling keeps it.
+void overlayQuad(float s) {
+    glTexCoord2f(s, 1.0f - s);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(s, s);
+    glVertex2f(0.0f, 480.0f);
+    glTexCoord2f(1.0f - s, s);
+    glVertex2f(640.0f, 480.0f);
+    glTexCoord2f(1.0f - s, 1.0f - s);
+    glVertex2f(640.0f, 0.0f);
+}
+
+// The whole bound texture over the viewport at full strength.
+void wholeTextureQuad() {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    overlayQuad(0.0f);
+    glEnd();
+}
+
+GLuint makeTexture(GLint components, GLenum format, GLint filter) {
+    const std::vector<GLubyte> zeros(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize * 4, 0);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, components, kGlowTextureSize, kGlowTextureSize, 0, format,
+                 GL_UNSIGNED_BYTE, zeros.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    return texture;
+}
+
+void deleteTexture(GLuint* texture) {
+    if (*texture != 0) {
+        glDeleteTextures(1, texture);
+        *texture = 0;
+    }
+}
+
+}  // namespace
 
 bool glowExtensionsPresent(const char* extensions) {
     if (extensions == nullptr) {
@@ -38,25 +88,24 @@ void popOverlayProjection() {
 void Kaleidoscope::setUpGlow() {
     glowSupported = glowExtensionsPresent(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
     if (!glowSupported) {
-        // Any earlier name belonged to an earlier window's context.
+        // Any earlier names belonged to an earlier window's context.
         glowTexture = 0;
+        glowSumTexture = 0;
+        glowCornerTexture = 0;
         return;
     }
-    const std::vector<GLubyte> zeros(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize * 4, 0);
-    glGenTextures(1, &glowTexture);
-    glBindTexture(GL_TEXTURE_2D, glowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, kGlowTextureSize, kGlowTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 zeros.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glowSumTexture = makeTexture(GL_LUMINANCE, GL_LUMINANCE, GL_LINEAR);
+    // Put back texel for pixel: every colour bit, no filtering.
+    glowCornerTexture = makeTexture(4, GL_RGBA, GL_NEAREST);
+    // Made last, so it is the one left bound.
+    glowTexture = makeTexture(4, GL_RGBA, GL_LINEAR);
 }
 
 void Kaleidoscope::deleteGlow() {
-    // The shell ends the scene before its window, so the context that made the texture is current.
-    if (glowTexture != 0) {
-        glDeleteTextures(1, &glowTexture);
-        glowTexture = 0;
-    }
+    // The shell ends the scene before its window, so the context that made the textures is current.
+    deleteTexture(&glowTexture);
+    deleteTexture(&glowSumTexture);
+    deleteTexture(&glowCornerTexture);
 }
 
 bool Kaleidoscope::glowActive() const {
@@ -70,12 +119,16 @@ void Kaleidoscope::captureGlow(const MirrorWedge& wedge) {
     drawFigure(wedge, false);
     glBindTexture(GL_TEXTURE_2D, glowTexture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 0, 0, kGlowTextureSize, kGlowTextureSize, 0);
-    // The whole buffer, so the small copy never reaches the screen.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The small copy never reaches the screen. The frame's clear has wiped the rest of the buffer
+    // and only the corner was drawn on since, so the corner alone is wiped again.
+    glScissor(0, 0, kGlowTextureSize, kGlowTextureSize);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
 }
 
-void drawGlowOverlay(GLuint texture, int layers, float step) {
+void beginGlowOverlay(GLuint texture) {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_2D);
@@ -83,35 +136,59 @@ void drawGlowOverlay(GLuint texture, int layers, float step) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, texture);
+}
 
-    pushOverlayProjection();
-    glBegin(GL_QUADS);
-    float s = 0.0f;
-    float alpha = 0.075f;
-    const float alphaStep = 0.075f / static_cast<float>(layers);
-    for (int layer = 0; layer < layers; ++layer) {
-        // Each layer zooms further into the centre of the copy; t = 1 - s at the top keeps it upright.
-        glColor4f(1.0f, 1.0f, 1.0f, alpha);
-        glTexCoord2f(s, 1.0f - s);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(s, s);
-        glVertex2f(0.0f, 480.0f);
-        glTexCoord2f(1.0f - s, s);
-        glVertex2f(640.0f, 480.0f);
-        glTexCoord2f(1.0f - s, 1.0f - s);
-        glVertex2f(640.0f, 0.0f);
-        s += step;
-        alpha -= alphaStep;
-    }
-    glEnd();
-    popOverlayProjection();
-
+void endGlowOverlay() {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void drawGlowLayers(int layers, float step) {
+    glBegin(GL_QUADS);
+    float s = 0.0f;
+    float alpha = 0.075f;
+    const float alphaStep = 0.075f / static_cast<float>(layers);
+    for (int layer = 0; layer < layers; ++layer) {
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        overlayQuad(s);
+        s += step;
+        alpha -= alphaStep;
+    }
+    glEnd();
+}
+
 void Kaleidoscope::drawGlow(int layers, float step) {
-    drawGlowOverlay(glowTexture, layers, step);
+    // The picture already fills the viewport, so the summing borrows the viewport's lower-left
+    // corner and puts the picture's pixels back afterwards.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLint x = viewport[0];
+    const GLint y = viewport[1];
+    const GLsizei size = kGlowTextureSize;
+    beginGlowOverlay(glowCornerTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, size, size);
+    pushOverlayProjection();
+
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_VIEWPORT_BIT);
+    glViewport(x, y, size, size);
+    glScissor(x, y, size, size);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    drawGlowLayers(layers, step);
+    glBindTexture(GL_TEXTURE_2D, glowSumTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, size, size);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, glowCornerTexture);
+    wholeTextureQuad();
+    glPopAttrib();
+
+    // The sum already carries the layers' strengths.
+    glBindTexture(GL_TEXTURE_2D, glowSumTexture);
+    wholeTextureQuad();
+    popOverlayProjection();
+    endGlowOverlay();
 }

@@ -1,5 +1,5 @@
-// The glow overlay's free parts: the capability test on an extension string and the projection
-// that lays the glow layers over the whole viewport.
+// The glow overlay's free parts: the capability test on an extension string, the projection that
+// lays the glow layers over the whole viewport, and the layers themselves.
 #pragma once
 
 #include "common/gl.h"
@@ -18,6 +18,11 @@ bool glowExtensionsPresent(const char* extensions);
 void pushOverlayProjection();
 void popOverlayProjection();
 
-// Lays `layers` additive layers of `texture` over the viewport, each zoomed `step` further into
-// the texture's centre and fainter than the one before.
-void drawGlowOverlay(GLuint texture, int layers, float step);
+// The overlay's GL state: the bound texture added to the picture in proportion to the colour's
+// alpha, no depth test; the end leaves the depth test on and texturing and blending off.
+void beginGlowOverlay(GLuint texture);
+void endGlowOverlay();
+
+// Inside the overlay projection: `layers` layers of the bound texture over the viewport, each
+// zoomed `step` further into the texture's centre and fainter than the one before.
+void drawGlowLayers(int layers, float step);

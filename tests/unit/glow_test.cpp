@@ -214,6 +214,38 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
     }
 }
 
+TEST_F(GlowTest, TheSummingPutsBackTheCornerItBorrowsPixelForPixel) {
+    // A dark copy adds nothing, so the picture must come out exactly as it went in, including the
+    // lower-left corner of the viewport, where the layers are summed. A viewport away from the
+    // window's origin keeps its corner there, and nothing outside the viewport changes.
+    const std::vector<GLubyte> dark(kGlowTextureSize * kGlowTextureSize, 0);
+    setClockMs(5000);
+    scene->glowOff = true;
+    for (const GLint origin : {0, 40}) {
+        SCOPED_TRACE(origin);
+        scene->renderFrame();
+        glBindTexture(GL_TEXTURE_2D, glowTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, kGlowTextureSize, kGlowTextureSize, 0, GL_LUMINANCE,
+                     GL_UNSIGNED_BYTE, dark.data());
+        const Pixels before = gl->readRgb();
+        glViewport(origin, origin / 2, kWindowSize - origin, kWindowSize - origin);
+        scene->drawGlow(kGlowLayers, kGlowStep);
+        const Pixels after = gl->readRgb();
+        glViewport(0, 0, kWindowSize, kWindowSize);
+        std::size_t lit = 0;
+        for (std::uint8_t v : before) {
+            lit += v > 0 ? 1 : 0;
+        }
+        ASSERT_GT(lit, before.size() / 10) << "a picture to put back";
+        EXPECT_EQ(after, before);
+        if (HasFailure()) {
+            keepEvidence(before, "glow_corner_before");
+            keepEvidence(after, "glow_corner_after");
+        }
+    }
+}
+
 TEST(GlowWindowSize, WindowsSmallerThanTheCopyGoWithoutGlow) {
     const struct {
         int width, height;

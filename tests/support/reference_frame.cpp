@@ -1,6 +1,7 @@
-// Recording a frame's call arguments from the scene, and the flat loop that emits them again
-// through the GL steps the program's drawing is made of.
-#include "reference_frame.h"
+// Recording a frame's call arguments from the scene, and the flat loop that draws them the
+// straightforward way: every disc once per copy through GL's matrices, each copy cut by the clip
+// planes, and the glow's twelve layers each laid over the whole picture.
+#include "support/reference_frame.h"
 
 #include "scene/glow.h"
 #include "scene/kaleidoscope.h"
@@ -97,7 +98,11 @@ void emitFrameCalls(const FrameCalls& calls) {
     }
     emitFigure(calls, true);
     if (calls.glow) {
-        drawGlowOverlay(calls.glowTexture, kGlowLayers, kGlowStep);
+        beginGlowOverlay(calls.glowTexture);
+        pushOverlayProjection();
+        drawGlowLayers(kGlowLayers, kGlowStep);
+        popOverlayProjection();
+        endGlowOverlay();
     }
     glFlush();
 }

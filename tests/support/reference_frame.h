@@ -1,5 +1,6 @@
-// The reference for the frame's cost: the GL calls of one frame, with every argument worked out
-// beforehand from the scene's state, emitted by a flat loop through the program's own GL steps.
+// The reference frame: the straightforward drawing of the scene's frame, with every argument
+// worked out beforehand from the scene's state. The program's faster drawing is held to its
+// picture, and the benchmark compares its cost with it.
 #pragma once
 
 #include "common/gl.h"
@@ -34,5 +35,5 @@ struct FrameCalls {
 // Reads the scene as it stands after this frame's update, with the wedge the frame draws.
 void recordFrameCalls(const Kaleidoscope& scene, const MirrorWedge& wedge, bool glow, FrameCalls* calls);
 
-// Emits the recorded frame: the same calls, in the same order, as the scene's frame.
+// Draws the recorded frame the straightforward way.
 void emitFrameCalls(const FrameCalls& calls);
