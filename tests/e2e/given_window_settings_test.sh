@@ -84,7 +84,7 @@ glow_copies() {
         fail "apitrace could not read the trace: $(tail -3 "$WORK_DIR/dump.log")"
     frames=$(grep -c 'glXSwapBuffers' "$WORK_DIR/dump" || true)
     [ "$frames" -gt 3 ] || fail "only $frames frames were traced"
-    GLOW_COPIES=$(grep -c 'glCopyTexImage2D' "$WORK_DIR/dump" || true)
+    GLOW_COPIES=$(grep -cE 'glCopyTex(Sub)?Image2D' "$WORK_DIR/dump" || true)
 }
 glow_copies --wedges 12
 echo "glow copies by default: $GLOW_COPIES"
