@@ -1,6 +1,8 @@
 // Reads the screen-saver host's command line: the Windows .scr switches (/s, /p, /c, /a, with
-// "/" or "-", any case, the window after a colon or as the next argument) and the X11 hack
-// arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW), and --version and --help.
+// "/" or "-", any case, the window after a colon or as the next argument), the X11 hack
+// arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW), the settings
+// switches that go with them or stand alone (--no-glow, --no-mirrors, --wedges N), and --version
+// and --help.
 #include "app/start_mode.h"
 
 #include <cctype>
@@ -83,14 +85,76 @@ bool readSwitch(const std::string& argument, Switch& found) {
     return true;
 }
 
-}  // namespace
+bool startsWithSwitch(const std::vector<std::string>& arguments) {
+    return !arguments.empty() && (arguments[0][0] == '/' || arguments[0][0] == '-');
+}
 
-StartMode parseStartMode(const std::vector<std::string>& arguments, const char* saverWindow) {
-    // Hosts pass switches; a command line that starts with anything else is not a host's, and
-    // the program ignores it as it always has.
-    if (arguments.empty() || (arguments[0][0] != '/' && arguments[0][0] != '-')) {
-        return saverWindow != nullptr ? daemonWindow(saverWindow) : StartMode{};
+// A fixed wedge count: plain decimal digits naming one of the eight configurations.
+bool parseWedgeCount(const std::string& text, std::int32_t& count) {
+    if (text.empty() || text.size() > 2) {
+        return false;
     }
+    std::int32_t value = 0;
+    for (const char character : text) {
+        if (std::isdigit(static_cast<unsigned char>(character)) == 0) {
+            return false;
+        }
+        value = value * 10 + (character - '0');
+    }
+    if (!isWedgeCount(value)) {
+        return false;
+    }
+    count = value;
+    return true;
+}
+
+// The command line with its settings switches taken out, wherever they stood, and what they say.
+struct SettingSwitches {
+    std::vector<std::string> rest;
+    SceneSettings settings;
+    std::string first;  // the first settings switch, as written; empty when there was none
+    std::string error;
+};
+
+SettingSwitches takeSettingSwitches(const std::vector<std::string>& arguments) {
+    SettingSwitches taken;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (argument.empty() || argument[0] != '-') {
+            taken.rest.push_back(argument);
+            continue;
+        }
+        // One dash or two, as for --root.
+        const std::string name = argument.substr(argument.rfind("--", 0) == 0 ? 2 : 1);
+        if (name == "no-glow") {
+            taken.settings.glow = false;
+        } else if (name == "no-mirrors") {
+            taken.settings.mirrors = false;
+        } else if (name == "wedges") {
+            if (at + 1 == arguments.size()) {
+                taken.error = argument + " needs a number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24";
+                return taken;
+            }
+            const std::string& count = arguments[++at];
+            if (!parseWedgeCount(count, taken.settings.wedges)) {
+                taken.error = argument + ": \"";
+                taken.error += count;
+                taken.error += "\" is not a number of wedges (10, 12, 14, 16, 18, 20, 22 or 24)";
+                return taken;
+            }
+        } else {
+            taken.rest.push_back(argument);
+            continue;
+        }
+        if (taken.first.empty()) {
+            taken.first = argument;
+        }
+    }
+    return taken;
+}
+
+// The host's part of a command line that starts with a switch.
+StartMode parseHostArguments(const std::vector<std::string>& arguments, const char* saverWindow) {
     const std::string& first = arguments[0];
     std::size_t used = 1;
     StartMode mode;
@@ -137,9 +201,11 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
         switch (windowsSwitch.letter) {
         case 's':
             mode.kind = StartKind::Saver;
+            mode.savedSettings = true;
             break;
         case 'p':
             mode.kind = StartKind::Preview;
+            mode.savedSettings = true;
             break;
         case 'c':
             mode.kind = StartKind::Settings;
@@ -156,6 +222,39 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
     if (mode.kind != StartKind::Invalid && arguments.size() > used) {
         return invalid("unexpected argument \"" + arguments[used] + "\" after \"" + first + "\"");
     }
+    return mode;
+}
+
+}  // namespace
+
+StartMode parseStartMode(const std::vector<std::string>& arguments, const char* saverWindow) {
+    // Hosts pass switches; a command line that starts with anything else is not a host's, and
+    // the program ignores it as it always has.
+    if (!startsWithSwitch(arguments)) {
+        return saverWindow != nullptr ? daemonWindow(saverWindow) : StartMode{};
+    }
+    const SettingSwitches taken = takeSettingSwitches(arguments);
+    if (!taken.error.empty()) {
+        return invalid(taken.error);
+    }
+    // Settings switches alone start the program, or draw into the daemon's window, with them.
+    StartMode mode;
+    if (taken.rest.empty()) {
+        if (saverWindow != nullptr) {
+            mode = daemonWindow(saverWindow);
+        }
+    } else if (!startsWithSwitch(taken.rest)) {
+        return invalid("unexpected argument \"" + taken.rest[0] + "\" after \"" + taken.first + "\"");
+    } else {
+        mode = parseHostArguments(taken.rest, saverWindow);
+        Switch windowsSwitch;
+        if (mode.kind != StartKind::Invalid && !taken.first.empty() &&
+            readSwitch(taken.rest[0], windowsSwitch)) {
+            return invalid("\"" + taken.first + "\" cannot go with \"" + taken.rest[0] +
+                           "\": on Windows the settings are made with /c");
+        }
+    }
+    mode.settings = taken.settings;
     return mode;
 }
 
@@ -180,8 +279,9 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 }
 
 const char* startModeUsage() {
-    return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a | --root | --window-id WINDOW | --version "
-           "| --help]";
+    return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a]\n"
+           "       prismhollow [--root | --window-id WINDOW] [--no-glow] [--no-mirrors] [--wedges N]\n"
+           "       prismhollow [--version | --help]";
 }
 
 const char* versionText() {

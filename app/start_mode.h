@@ -1,16 +1,19 @@
 // How the program was asked to start: on its own, or by a screen-saver host (the Windows .scr
-// switches, or an X11 screen-saver daemon's arguments and XSCREENSAVER_WINDOW).
+// switches, or an X11 screen-saver daemon's arguments and XSCREENSAVER_WINDOW), and with which
+// settings the X11 switches give.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "scene/scene_settings.h"
+
 enum class StartKind {
     Program,         // no host: the keyboard-steered program
     Saver,           // full screen until any input
     Preview,         // drawn inside a window that the host owns
-    Settings,        // a box saying there is nothing to set
+    Settings,        // the host's settings: a dialog on Windows, a note on the switches elsewhere
     PasswordChange,  // nothing to do
     Version,         // print the program's name and version
     Help,            // print the usage
@@ -23,6 +26,10 @@ struct StartMode {
     // owner, 0 for none.
     std::uintptr_t window = 0;
     bool rootWindow = false;
+    // From --no-glow, --no-mirrors and --wedges N; the defaults without them.
+    SceneSettings settings;
+    // /s and /p: the settings are the ones /c stored, read when the run starts.
+    bool savedSettings = false;
     std::string error;
 };
 

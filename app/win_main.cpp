@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/saved_settings.h"
 #include "app/screen_layout.h"
+#include "app/settings_dialog.h"
 #include "app/start_mode.h"
 #include "app/window_pass.h"
 #include "app/window_role.h"
@@ -141,7 +143,11 @@ void runMessageLoop(GlWindow& glWindow) {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    const StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
+    StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
+    if (start.savedSettings) {
+        // Read once, as the saver or the preview starts; what /c stores later counts next time.
+        start.settings = readSavedSettings();
+    }
     switch (start.kind) {
     case StartKind::Version:
         std::printf("%s\n", versionText());
@@ -155,9 +161,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         return 0;
     case StartKind::Settings: {
         HWND owner = windowOf(start.window);
-        MessageBoxA(IsWindow(owner) != FALSE ? owner : nullptr, "Prismhollow has no settings.",
-                    kWindowCaption, MB_OK | MB_ICONINFORMATION);
-        return 0;
+        return runSettingsDialog(IsWindow(owner) != FALSE ? owner : nullptr);
     }
     default:
         break;

@@ -46,6 +46,7 @@ void openPassScene(GlWindow& glWindow) {
     const ClientSize client = clientSize(glWindow);
     glWindow.scene = std::make_unique<Kaleidoscope>(client.width, client.height);
     glWindow.scene->viewports = glWindow.run.monitorViewports;
+    glWindow.scene->applySettings(glWindow.role.settings);
 }
 
 void closePass(GlWindow& glWindow) {

@@ -23,7 +23,8 @@ void endPasses(const AppInfo& appInfo);
 
 // The window in the current window mode; false when it cannot be made, with nothing left made.
 bool openPassWindow(GlWindow& glWindow);
-// The pass's scene, sized to the window's client area, with the window's GL context current.
+// The pass's scene, sized to the window's client area and set up as the run's settings say, with
+// the window's GL context current.
 void openPassScene(GlWindow& glWindow);
 // The scene, if there is one, then the window with its GL context.
 void closePass(GlWindow& glWindow);

@@ -3,6 +3,7 @@
 
 WindowRole windowRoleFor(const StartMode& start) {
     WindowRole role;
+    role.settings = start.settings;
     switch (start.kind) {
     case StartKind::Saver:
         role.takesKeys = false;

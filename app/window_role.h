@@ -33,6 +33,8 @@ struct WindowRole {
     WindowParent parent = WindowParent::None;
     std::uintptr_t parentWindow = 0;
     ScreenArea covers = ScreenArea::PrimaryDisplay;
+    // What every picture of the run starts with: the start's settings.
+    SceneSettings settings;
 };
 
 // The role of the window of a start that makes one (the program, the saver or a preview).

@@ -1,4 +1,5 @@
-// The scene's life: construction in its fixed order, destruction, resizing and the two toggles.
+// The scene's life: construction in its fixed order, the run's settings, destruction, resizing and
+// the two toggles.
 #include "scene/kaleidoscope.h"
 
 #include <ctime>
@@ -60,6 +61,15 @@ void Kaleidoscope::toggleMirrors() {
 
 void Kaleidoscope::toggleGlow() {
     glowOff = !glowOff;
+}
+
+void Kaleidoscope::applySettings(const SceneSettings& settings) {
+    glowOff = !settings.glow;
+    mirrorsOff = !settings.mirrors;
+    wedgeHeld = settings.wedges != kChangingWedges;
+    if (wedgeHeld) {
+        selectWedge(wedgeIndexFor(settings.wedges), false);
+    }
 }
 
 void Kaleidoscope::useViewport(const SceneViewport& area) {

@@ -8,6 +8,7 @@
 
 #include "scene/mirror_wedge.h"
 #include "scene/scene_viewport.h"
+#include "scene/scene_settings.h"
 
 class DiscField;
 
@@ -23,6 +24,9 @@ public:
     void resize(std::int32_t newWidth, std::int32_t newHeight);
     void toggleMirrors();
     void toggleGlow();
+    // The run's settings, right after construction: glow and mirrors as the toggles would leave
+    // them, and a fixed wedge count selected and held.
+    void applySettings(const SceneSettings& settings);
 
     // One frame into the back buffer: the figure once in each of `viewports`, or in the whole
     // window when there are none.
@@ -32,6 +36,7 @@ public:
     void drawFigure(const MirrorWedge& wedge, bool withLogo);
 
     void selectWedge(std::int32_t index, bool animate);
+    // Takes its random draw even while the wedge is held, and then keeps the wedge.
     void selectRandomWedge(bool animate);
     const MirrorWedge& wedgeForFrame();
 
@@ -70,6 +75,8 @@ public:
     std::int32_t sleepMs = 41;
     bool mirrorsOff = false;
     bool glowOff = false;
+    // Set by a fixed wedge count: the random changes keep the wedge; the keys still choose it.
+    bool wedgeHeld = false;
 
 private:
     void setUpGlow();

@@ -52,7 +52,12 @@ void Kaleidoscope::selectWedge(std::int32_t index, bool animate) {
 }
 
 void Kaleidoscope::selectRandomWedge(bool animate) {
-    selectWedge(static_cast<std::int32_t>(unitRandom() * kWedgeConfigurations), animate);
+    // The draw is taken either way, so that a held wedge leaves the rest of the random sequence,
+    // and with it the discs, as they would have been.
+    const auto index = static_cast<std::int32_t>(unitRandom() * kWedgeConfigurations);
+    if (!wedgeHeld) {
+        selectWedge(index, animate);
+    }
 }
 
 const MirrorWedge& Kaleidoscope::wedgeForFrame() {

@@ -63,6 +63,11 @@ using HBRUSH = void*;
 using HMENU = void*;
 using HGDIOBJ = void*;
 using HMONITOR = PlatformMonitor*;
+struct PlatformRegistryKey;
+using HKEY = PlatformRegistryKey*;
+using REGSAM = DWORD;
+using LPBYTE = BYTE*;
+using LPDWORD = DWORD*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -235,6 +240,16 @@ constexpr UINT MB_ICONINFORMATION = 0x00000040;
 constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
 constexpr int BLACK_BRUSH = 4;
 
+// ---- The registry -----------------------------------------------------------------------
+// The predefined key of the user's own settings, a constant handle as in Windows.
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u)))
+constexpr DWORD KEY_QUERY_VALUE = 0x0001;
+constexpr DWORD REG_DWORD = 4;
+constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_MORE_DATA = 234;
+
 // ---- Pixel formats -----------------------------------------------------------------------
 constexpr DWORD PFD_DOUBLEBUFFER = 0x00000001;
 constexpr DWORD PFD_STEREO = 0x00000002;
@@ -348,6 +363,11 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 void Sleep(DWORD milliseconds);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+
+// The registry, read only: the saved settings of the screen saver.
+LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result);
+LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
+LONG RegCloseKey(HKEY key);
 
 // Resources embedded in the executable.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);

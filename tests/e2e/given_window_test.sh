@@ -5,26 +5,6 @@
 # and ends with 0 when the window is destroyed or when it is sent SIGTERM.
 source "$(dirname "$0")/lib.sh"
 
-HOST_PID=""
-cleanup_host() {
-    [ -z "$HOST_PID" ] || kill "$HOST_PID" 2>/dev/null || true
-    cleanup
-}
-trap cleanup_host EXIT
-
-# start_host: a grey 320x240 window at (100, 80) of a program of its own; sets HOST and HOST_PID.
-start_host() {
-    rm -f "$WORK_DIR/host"
-    "$PROBE" host 100 80 320 240 >"$WORK_DIR/host" &
-    HOST_PID=$!
-    for _ in $(seq 1 50); do
-        [ -s "$WORK_DIR/host" ] && break
-        sleep 0.1
-    done
-    HOST=$(cat "$WORK_DIR/host")
-    [ -n "$HOST" ] || fail "the host window did not appear"
-}
-
 # region_stats FILE WIDTHxHEIGHT+X+Y: "mean standard-deviation" of the region.
 region_stats() {
     convert "$1" -crop "$2" +repage -format '%[fx:mean] %[fx:standard_deviation]\n' info:
@@ -62,7 +42,7 @@ no_window_of_its_own() {
 start_xvfb 640x480
 
 # 1. --window-id: inside only, the size followed, gone with the window.
-start_host
+start_host 100 80 320 240
 import -window root "$WORK_DIR/before.png"
 started=$(date +%s.%N)
 start_program --window-id "$HOST"
@@ -89,7 +69,7 @@ wait_for_exit
 [ ! -s "$WORK_DIR/stderr" ] || fail "the program complained: $(cat "$WORK_DIR/stderr")"
 
 # 2. XSCREENSAVER_WINDOW, no arguments: the same picture; SIGTERM, the daemon's way, ends it with 0.
-start_host
+start_host 100 80 320 240
 start_program XSCREENSAVER_WINDOW="$HOST"
 wait_for_kaleidoscope
 no_window_of_its_own

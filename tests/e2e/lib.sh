@@ -12,6 +12,7 @@ XORG_PID=""
 PROGRAM_PID=""
 PACKAGE_INSTALLED=""
 USER_HOME=""
+HOST_PID=""
 
 cleanup() {
     if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
@@ -19,6 +20,7 @@ cleanup() {
         sleep 1
         kill -9 "$PROGRAM_PID" 2>/dev/null || true
     fi
+    [ -z "$HOST_PID" ] || kill "$HOST_PID" 2>/dev/null || true
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -292,6 +294,20 @@ may_install_package() {
 install_package() {
     PACKAGE_INSTALLED=yes
     dpkg -i "$PACKAGE" >"$WORK_DIR/dpkg-install.log" 2>&1 || fail "dpkg -i failed: $(cat "$WORK_DIR/dpkg-install.log")"
+}
+
+# start_host X Y WIDTH HEIGHT: a plain grey window of a program of its own (the X11 probe), as a
+# screen-saver daemon or a settings dialog hands one over; sets HOST (its id) and HOST_PID.
+start_host() {
+    rm -f "$WORK_DIR/host"
+    "$PROBE" host "$@" >"$WORK_DIR/host" &
+    HOST_PID=$!
+    for _ in $(seq 1 50); do
+        [ -s "$WORK_DIR/host" ] && break
+        sleep 0.1
+    done
+    HOST=$(cat "$WORK_DIR/host")
+    [ -n "$HOST" ] || fail "the host window did not appear"
 }
 
 # start_program [NAME=VALUE...] [ARGUMENT...]: runs the program in the work directory with these

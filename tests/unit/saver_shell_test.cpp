@@ -200,11 +200,16 @@ TEST_F(HostCommandLine, PasswordChangeEndsAtOnce) {
     EXPECT_EQ(errorOutput, "");
 }
 
-TEST_F(HostCommandLine, SettingsShowOnlyABoxThatThereAreNone) {
+TEST_F(HostCommandLine, SettingsShowOnlyABoxNamingTheSwitches) {
     EXPECT_EQ(run("/c"), 0);
     EXPECT_EQ(run("/c:0x1ffffff0"), 0) << "an owner that is not a window leaves the box without one";
-    EXPECT_EQ(capturedMessageBoxes(),
-              (std::vector<std::string>{"Prismhollow has no settings.", "Prismhollow has no settings."}));
+    const std::vector<std::string> boxes = capturedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const std::string& box : boxes) {
+        for (const char* name : {"--no-glow", "--no-mirrors", "--wedges N"}) {
+            EXPECT_NE(box.find(name), std::string::npos) << box;
+        }
+    }
     EXPECT_EQ(registeredClassCount(), 0);
     EXPECT_EQ(liveWindowCount(), 0);
 }

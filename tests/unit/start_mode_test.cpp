@@ -106,6 +106,96 @@ const StartCase kCases[] = {
     {"WindowIdNotANumber", {"-window-id", "root"}, nullptr, StartKind::Invalid, 0, false, "\"root\" is not"},
     {"DaemonWindowMalformed", {"--root"}, "0xZZ", StartKind::Invalid, 0, false, "XSCREENSAVER_WINDOW"},
     {"DaemonWindowEmpty", {}, "", StartKind::Invalid, 0, false, "XSCREENSAVER_WINDOW"},
+    {"WedgesMissing",
+     {"--wedges"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "--wedges needs a number of wedges"},
+    {"WedgesOdd",
+     {"--wedges", "13"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "\"13\" is not a number of wedges"},
+    {"WedgesTooFew",
+     {"--root", "--wedges", "8"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "\"8\" is not a number"},
+    {"WedgesTooMany", {"-wedges", "26"}, nullptr, StartKind::Invalid, 0, false, "\"26\" is not a number"},
+    {"WedgesZero", {"--wedges", "0"}, nullptr, StartKind::Invalid, 0, false, "\"0\" is not a number"},
+    {"WedgesNegative", {"--wedges", "-12"}, nullptr, StartKind::Invalid, 0, false, "\"-12\" is not a number"},
+    {"WedgesPlus", {"--wedges", "+12"}, nullptr, StartKind::Invalid, 0, false, "\"+12\" is not a number"},
+    {"WedgesLeadingZero",
+     {"--wedges", "012"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "\"012\" is not a number"},
+    {"WedgesWord", {"--wedges", "many"}, nullptr, StartKind::Invalid, 0, false, "\"many\" is not a number"},
+    {"WedgesEmpty", {"--wedges", ""}, nullptr, StartKind::Invalid, 0, false, "\"\" is not a number"},
+    {"WedgesThenSwitch",
+     {"--wedges", "--root"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "\"--root\" is not a number"},
+    {"SettingsWithWindowsSaver",
+     {"/s", "--no-glow"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "\"--no-glow\" cannot go with \"/s\""},
+    {"SettingsBeforeWindowsPreview",
+     {"--no-mirrors", "/p", "5"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "\"--no-mirrors\" cannot go with \"/p\""},
+    {"SettingsThenWord",
+     {"--no-glow", "now"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "unexpected argument \"now\""},
+    {"SettingsBesideUnknown",
+     {"--no-glow", "--fast"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "unknown argument \"--fast\""},
+    {"UnknownAfterRoot",
+     {"--root", "--glow"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "unexpected argument \"--glow\""},
+    {"SettingsDoNotExcuseAMissingWindow",
+     {"--no-glow", "--window-id"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "--window-id needs the number"},
+    {"SettingsWithMalformedDaemonWindow",
+     {"--no-glow"},
+     "0xZZ",
+     StartKind::Invalid,
+     0,
+     false,
+     "XSCREENSAVER_WINDOW"},
 };
 
 void PrintTo(const StartCase& testCase, std::ostream* out) {
@@ -129,6 +219,118 @@ TEST_P(StartModeForms, ReadIntoTheirStartMode) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, StartModeForms, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+// The settings switches, alone (the keyboard-steered program) and beside each X11 form.
+struct SettingsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* saverWindow;
+    StartKind kind;
+    std::uintptr_t window;
+    bool rootWindow;
+    SceneSettings settings;
+};
+
+const SettingsCase kSettingsCases[] = {
+    {"NoArgumentsAreTheDefaults", {}, nullptr, StartKind::Program, 0, false, {true, true, kChangingWedges}},
+    {"NoGlowAlone", {"--no-glow"}, nullptr, StartKind::Program, 0, false, {false, true, kChangingWedges}},
+    {"NoMirrorsAlone",
+     {"--no-mirrors"},
+     nullptr,
+     StartKind::Program,
+     0,
+     false,
+     {true, false, kChangingWedges}},
+    {"WedgesAlone", {"--wedges", "24"}, nullptr, StartKind::Program, 0, false, {true, true, 24}},
+    {"SingleDashes",
+     {"-no-mirrors", "-wedges", "12", "-no-glow"},
+     nullptr,
+     StartKind::Program,
+     0,
+     false,
+     {false, false, 12}},
+    {"LastWedgesCounts",
+     {"--wedges", "10", "--wedges", "20"},
+     nullptr,
+     StartKind::Program,
+     0,
+     false,
+     {true, true, 20}},
+    {"RootThenAll",
+     {"--root", "--no-glow", "--no-mirrors", "--wedges", "10"},
+     nullptr,
+     StartKind::Preview,
+     0,
+     true,
+     {false, false, 10}},
+    {"SettingsBeforeRoot",
+     {"--wedges", "16", "-root"},
+     nullptr,
+     StartKind::Preview,
+     0,
+     true,
+     {true, true, 16}},
+    {"RootWithDaemonWindow",
+     {"--root", "--wedges", "22"},
+     "0x2a00003",
+     StartKind::Preview,
+     0x2a00003,
+     false,
+     {true, true, 22}},
+    {"DaemonWindowWithSettingsAlone",
+     {"--no-glow"},
+     "0x400001",
+     StartKind::Preview,
+     0x400001,
+     false,
+     {false, true, kChangingWedges}},
+    {"WindowIdThenSettings",
+     {"--window-id", "0x600005", "--no-mirrors", "--wedges", "14"},
+     nullptr,
+     StartKind::Preview,
+     0x600005,
+     false,
+     {true, false, 14}},
+    {"SettingsThenWindowId",
+     {"--no-glow", "-window-id", "123"},
+     nullptr,
+     StartKind::Preview,
+     123,
+     false,
+     {false, true, kChangingWedges}},
+};
+
+void PrintTo(const SettingsCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class StartModeSettings : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(StartModeSettings, ReadBesideTheirStartMode) {
+    const SettingsCase& testCase = GetParam();
+    const StartMode mode = parseStartMode(testCase.arguments, testCase.saverWindow);
+    EXPECT_EQ(mode.kind, testCase.kind) << mode.error;
+    EXPECT_EQ(mode.window, testCase.window);
+    EXPECT_EQ(mode.rootWindow, testCase.rootWindow);
+    EXPECT_EQ(mode.settings.glow, testCase.settings.glow);
+    EXPECT_EQ(mode.settings.mirrors, testCase.settings.mirrors);
+    EXPECT_EQ(mode.settings.wedges, testCase.settings.wedges);
+    EXPECT_FALSE(mode.savedSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, StartModeSettings, testing::ValuesIn(kSettingsCases),
+                         [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+
+TEST(StartModeSettings, OnlyTheWindowsSaverAndPreviewReadTheStoredSettings) {
+    EXPECT_TRUE(parseStartMode({"/s"}, nullptr).savedSettings);
+    EXPECT_TRUE(parseStartMode({"-S"}, nullptr).savedSettings);
+    EXPECT_TRUE(parseStartMode({"/p:1234"}, nullptr).savedSettings);
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {}, {"/c"}, {"/a"}, {"--root"}, {"--window-id", "5"}, {"--no-glow"}}) {
+        EXPECT_FALSE(parseStartMode(arguments, nullptr).savedSettings) << testing::PrintToString(arguments);
+    }
+    EXPECT_FALSE(parseStartMode({}, "0x400001").savedSettings);
+}
 
 TEST(CommandLine, SplitsAtBlanksAsWindowsHostsWriteIt) {
     EXPECT_EQ(splitCommandLine(nullptr), std::vector<std::string>{});

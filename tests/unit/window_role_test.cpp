@@ -67,4 +67,16 @@ INSTANTIATE_TEST_SUITE_P(Starts, WindowRoles, testing::ValuesIn(kRoles),
                              return std::string(info.param.name);
                          });
 
+TEST(WindowRoles, CarryTheStartsSettingsToEveryPicture) {
+    for (const StartKind kind : {StartKind::Program, StartKind::Saver, StartKind::Preview}) {
+        StartMode start;
+        start.kind = kind;
+        start.settings = SceneSettings{false, false, 18};
+        const WindowRole role = windowRoleFor(start);
+        EXPECT_FALSE(role.settings.glow);
+        EXPECT_FALSE(role.settings.mirrors);
+        EXPECT_EQ(role.settings.wedges, 18);
+    }
+}
+
 }  // namespace

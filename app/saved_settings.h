@@ -1,0 +1,32 @@
+// The screen saver's settings as the Windows settings dialog stores them: DWORD values under
+// HKEY_CURRENT_USER\Software\Prismhollow. A value that is missing, of another type or out of
+// range reads as its default, never as an error.
+#pragma once
+
+#include "app/platform/win32_api.h"
+#include "scene/scene_settings.h"
+
+constexpr const char* kSettingsKey = "Software\\Prismhollow";
+constexpr const char* kGlowValue = "Glow";        // 0 or 1
+constexpr const char* kMirrorsValue = "Mirrors";  // 0 or 1
+constexpr const char* kWedgesValue = "Wedges";    // 0 for changing, else 10, 12, ..., 24
+
+// One value as the registry handed it over: the status of the query, the value's type and size,
+// and the first four bytes of its data read as a DWORD.
+struct SavedValue {
+    LONG status = ERROR_FILE_NOT_FOUND;
+    DWORD type = 0;
+    DWORD size = 0;
+    DWORD number = 0;
+};
+
+struct SavedValues {
+    SavedValue glow;
+    SavedValue mirrors;
+    SavedValue wedges;
+};
+
+SceneSettings settingsFromSaved(const SavedValues& values);
+
+// The stored settings of the user, or the defaults where there are none.
+SceneSettings readSavedSettings();

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The screen saver's settings under Wine: /c opens a dialog centred on the primary monitor; OK
+# stores what it shows under HKCU\Software\Prismhollow (read back with `wine reg query`), Cancel
+# stores nothing; /s starts with what is stored (Mirrors 0: a single copy, Wedges 24: a 12-fold
+# figure), and a value of another type or out of range starts with the default. Skipped where the
+# Windows cross toolchain or program is missing, never in CI.
+
+SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
+source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
+
+SAVER=$WINDOWS_DIR/prismhollow.scr
+[ -f "$SAVER" ] || skip "$SAVER is not built ('make windows' builds it)"
+TOOLS=$SOURCE_DIR/tests/tools
+KEY='HKCU\Software\Prismhollow'
+
+start_saver() {
+    (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$SAVER" "$@" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+    PROGRAM_PID=$!
+}
+
+# stored NAME: the value as `wine reg query` shows it ("REG_DWORD 0x18"), or "none".
+stored() {
+    local line
+    line=$(timeout -k 10 60 wine reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' | grep -w "$1" || true)
+    if [ -z "$line" ]; then
+        echo none
+    else
+        echo "$line" | awk '{print $2, $3}'
+    fi
+}
+
+store() {
+    timeout -k 10 60 wine reg add "$KEY" /v "$1" /t "$2" /d "$3" /f >"$WORK_DIR/reg.log" 2>&1 ||
+        fail "could not store $1: $(cat "$WORK_DIR/reg.log")"
+}
+
+forget_all() {
+    timeout -k 10 60 wine reg delete "$KEY" /f >/dev/null 2>&1 || true
+}
+
+# open_dialog: /c, and its window in DIALOG once it shows.
+open_dialog() {
+    start_saver /c
+    waits 120 one_window || fail "/c showed no dialog: $(cat "$WORK_DIR/stderr")"
+    DIALOG=$(cat "$WORK_DIR/window")
+    sleep 1
+}
+
+# press_keys KEY...: each in turn to the dialog.
+press_keys() {
+    local key
+    for key in "$@"; do
+        press_key "$DIALOG" "$key"
+    done
+}
+
+closed_with_zero() {
+    wine_exit_status "$1"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$1 ended /c with $EXIT_STATUS"
+}
+
+expect_stored() {
+    local actual
+    actual="$(stored Glow) / $(stored Mirrors) / $(stored Wedges)"
+    [ "$actual" = "$1" ] || fail "$2: stored '$actual', not '$1'"
+}
+
+# figure_is EXPECTED: the /s picture now repeats EXPECTED times around the screen's centre ("one"
+# for a single copy, "many" for a mirrored figure of any count); a few tries.
+figure_is() {
+    local verdict=""
+    for _ in 1 2 3 4 5; do
+        import -window root "$WORK_DIR/shot.png"
+        if verdict=$(convert "$WORK_DIR/shot.png" -crop 720x720+280+0 +repage -colorspace Gray -resize 200x200! \
+            -depth 8 gray:- | python3 "$TOOLS/figure_folds.py" 200 "$1"); then
+            echo "$2: $verdict"
+            return 0
+        fi
+        sleep 1
+    done
+    fail "$2: the figure is not what '$1' says: $verdict"
+}
+
+# saver_shows EXPECTED WHAT: /s with what is stored now, its figure, ended by the pointer.
+saver_shows() {
+    xdotool mousemove 640 360
+    start_saver /s
+    waits 120 one_window || fail "$2: /s showed no single window: $(cat "$WORK_DIR/stderr")"
+    sleep 3
+    figure_is "$1" "$2"
+    xdotool mousemove 700 400
+    wine_exit_status "$2: the pointer"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$2: /s ended with $EXIT_STATUS"
+}
+
+start_wine 1280x720
+
+# /c with nothing stored: the defaults shown; the first box (glow) ticked off with Space, OK with
+# Return stores all three.
+open_dialog
+read -r x y width height < <(geometry "$DIALOG")
+[ "$width" -lt 640 ] && [ "$height" -lt 360 ] || fail "the dialog is not small (${width}x${height})"
+centre_x=$((x + width / 2))
+centre_y=$((y + height / 2))
+[ "$centre_x" -ge 630 ] && [ "$centre_x" -le 650 ] && [ "$centre_y" -ge 340 ] && [ "$centre_y" -le 380 ] ||
+    fail "the dialog is not centred on the screen: $x $y ${width}x${height}"
+press_keys space Return
+closed_with_zero "OK"
+expect_stored "REG_DWORD 0x0 / REG_DWORD 0x1 / REG_DWORD 0x0" "glow unticked, OK"
+
+# The dialog shows what is stored; the mirrors unticked and the last count (24) chosen, OK.
+open_dialog
+press_keys Tab space Tab End Return
+closed_with_zero "OK"
+expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18" "mirrors unticked and 24 chosen, OK"
+
+# Cancel stores nothing, whatever was changed.
+open_dialog
+press_keys space Tab space Tab Home Escape
+closed_with_zero "Cancel"
+expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18" "changes, then Cancel"
+
+# /s reads the stored values.
+forget_all
+store Mirrors REG_DWORD 0
+saver_shows one "Mirrors 0"
+forget_all
+store Wedges REG_DWORD 24
+saver_shows 12 "Wedges 24"
+
+# Values of another type or out of range count as their defaults: mirrors on, wedges changing.
+forget_all
+store Mirrors REG_SZ 0
+store Wedges REG_DWORD 24
+saver_shows 12 "Mirrors as a string"
+forget_all
+store Mirrors REG_DWORD 2
+store Wedges REG_DWORD 13
+store Glow REG_BINARY 00
+saver_shows many "Mirrors 2, Wedges 13, Glow binary"
+echo "windows settings: ok"
