@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "scene/mirror_wedge.h"
-#include "scene/scene_viewport.h"
 #include "scene/scene_settings.h"
+#include "scene/scene_viewport.h"
 
 class DiscField;
 
