@@ -17,7 +17,9 @@ answer() {
 
 [ "$(answer --version)" = "prismhollow $VERSION" ] || fail "--version printed '$(cat "$WORK_DIR/stdout")'"
 usage=$(answer --help)
-[ "$(echo "$usage" | wc -l)" -eq 1 ] || fail "--help printed more than the usage: $usage"
+# The usage and nothing else: its first line names the program, the others are its other forms.
+[[ "$(echo "$usage" | head -n 1)" == "usage: prismhollow "* ]] || fail "--help did not start with the usage: $usage"
+echo "$usage" | tail -n +2 | grep -qv '^       prismhollow ' && fail "--help printed more than the usage: $usage"
 for part in "usage: prismhollow" "/s" "/p WINDOW" "--root" "--window-id WINDOW" "--version" "--help"; do
     [[ "$usage" == *"$part"* ]] || fail "the usage lacks '$part': $usage"
 done
@@ -26,5 +28,5 @@ done
 status=0
 env -u DISPLAY "$PROGRAM" --bogus >/dev/null 2>"$WORK_DIR/stderr" || status=$?
 [ "$status" -eq 2 ] || fail "an unknown switch ended with status $status"
-[ "$(sed -n 2p "$WORK_DIR/stderr")" = "$usage" ] || fail "the usage after an error differs: $(cat "$WORK_DIR/stderr")"
+[ "$(sed -n '2,$p' "$WORK_DIR/stderr")" = "$usage" ] || fail "the usage after an error differs: $(cat "$WORK_DIR/stderr")"
 echo "version and help: ok"
