@@ -278,10 +278,36 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
     }
 }
 
+// The usage lines, said after every error as well.
+constexpr const char* kUsage =
+    "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a]\n"
+    "       prismhollow [--root | --window-id WINDOW] [--no-glow] [--no-mirrors] [--wedges N]\n"
+    "       prismhollow [--version | --help]";
+
+// What each switch does, one line each, as --help prints it after the usage.
+constexpr const char* kSwitches =
+    "Without arguments, the kaleidoscope full screen, steered from the keyboard until Escape.\n"
+    "A WINDOW is a number, decimal or hexadecimal after 0x; Windows' switches take / or -.\n"
+    "\n"
+    "  /s                  the screen saver: every monitor, until any key or mouse input\n"
+    "  /p WINDOW           the preview, drawn inside the host's window WINDOW (also /p:WINDOW)\n"
+    "  /c[:WINDOW]         the settings: a dialog on Windows, owned by WINDOW; a note on X11\n"
+    "  /a                  the password change of old Windows versions: ends at once\n"
+    "  --root              draw into XSCREENSAVER_WINDOW's window, or the root window\n"
+    "  --window-id WINDOW  draw into the X11 window WINDOW\n"
+    "  --no-glow           no glow over the figure\n"
+    "  --no-mirrors        no mirrored wedges\n"
+    "  --wedges N          a fixed number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24\n"
+    "  --version           print the name and version, and end\n"
+    "  --help              print this help, and end";
+
 const char* startModeUsage() {
-    return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a]\n"
-           "       prismhollow [--root | --window-id WINDOW] [--no-glow] [--no-mirrors] [--wedges N]\n"
-           "       prismhollow [--version | --help]";
+    return kUsage;
+}
+
+const char* startModeHelp() {
+    static const std::string help = std::string(kUsage) + "\n\n" + kSwitches;
+    return help.c_str();
 }
 
 const char* versionText() {

@@ -43,8 +43,11 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
 // The arguments of a Windows command line (the part after the program's name), split at blanks.
 std::vector<std::string> splitCommandLine(const char* commandLine);
 
-// The one-line usage text that follows every error message and that --help prints.
+// The usage lines that follow every error message.
 const char* startModeUsage();
+
+// What --help prints: the usage lines, then one line for each switch saying what it does.
+const char* startModeHelp();
 
 // "prismhollow <version>", what --version prints.
 const char* versionText();

@@ -153,7 +153,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         std::printf("%s\n", versionText());
         return 0;
     case StartKind::Help:
-        std::printf("%s\n", startModeUsage());
+        std::printf("%s\n", startModeHelp());
         return 0;
     case StartKind::Invalid:
         return rejectStart(start.error);

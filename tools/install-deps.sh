@@ -27,6 +27,7 @@ windows_packages=(
   cmake make dpkg-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
   wine wine64 xvfb xauth xdotool x11-utils pngcheck python3 imagemagick
+  wixl msitools  # build the Windows Installer package and read it back
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils  # two monitors for the saver's test
 )
 

@@ -16,12 +16,17 @@ answer() {
 }
 
 [ "$(answer --version)" = "prismhollow $VERSION" ] || fail "--version printed '$(cat "$WORK_DIR/stdout")'"
-usage=$(answer --help)
-# The usage and nothing else: its first line names the program, the others are its other forms.
-[[ "$(echo "$usage" | head -n 1)" == "usage: prismhollow "* ]] || fail "--help did not start with the usage: $usage"
-echo "$usage" | tail -n +2 | grep -qv '^       prismhollow ' && fail "--help printed more than the usage: $usage"
-for part in "usage: prismhollow" "/s" "/p WINDOW" "--root" "--window-id WINDOW" "--version" "--help"; do
+help=$(answer --help)
+# The usage first: its first line names the program, the others are its other forms.
+usage=$(echo "$help" | sed '/^$/,$d')
+[[ "$(echo "$usage" | head -n 1)" == "usage: prismhollow "* ]] || fail "--help did not start with the usage: $help"
+echo "$usage" | tail -n +2 | grep -qv '^       prismhollow ' && fail "the usage has other lines than its forms: $usage"
+for part in "/s" "/p WINDOW" "/c[:WINDOW]" "/a" "--root" "--window-id WINDOW" "--no-glow" "--no-mirrors" "--wedges N" \
+    "--version" "--help"; do
     [[ "$usage" == *"$part"* ]] || fail "the usage lacks '$part': $usage"
+    # Then one line for every switch, the GNU way: indented, the switch, what it does.
+    awk -v switch="$part" 'index($0, "  " switch "  ") == 1 && $0 ~ /[a-z]$/ {found = 1} END {exit !found}' \
+        <<<"$help" || fail "--help has no line saying what $part does: $help"
 done
 
 # The usage after an error message is the same text.

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Windows Installer package from resources/prismhollow.wxs with wixl (msitools):
+#   tools/build-msi.sh VERSION BINARY_DIR OUTPUT.msi
+# BINARY_DIR holds prismhollow.exe and prismhollow.scr. `make windows` runs it for the project's
+# version; the installer's test runs it for a lower one, to upgrade from.
+set -euo pipefail
+
+[ $# -eq 3 ] || { echo "usage: $0 VERSION BINARY_DIR OUTPUT.msi" >&2; exit 2; }
+version=$1
+binary_dir=$(realpath "$2")
+output=$(realpath -m "$3")
+source_dir=$(realpath "$(dirname "$0")/..")
+for tool in wixl msibuild; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "$0: $tool is missing (Debian packages wixl and msitools)" >&2; exit 1; }
+done
+
+# wixl finds files only by relative paths, so it runs in the binary folder; it writes a new
+# package beside the old one, which replaces it only once complete.
+icon=$(realpath --relative-to="$binary_dir" "$source_dir/resources/prismhollow.ico")
+size_kib=$(( ($(stat -c %s "$binary_dir/prismhollow.exe") + $(stat -c %s "$binary_dir/prismhollow.scr") + 1023) / 1024 ))
+partial=$output.partial
+rm -f "$partial"
+(cd "$binary_dir" && wixl --arch x64 -D Version="$version" -D BinaryDir=. -D IconFile="$icon" -D SizeKiB="$size_kib" \
+    -o "$partial" "$source_dir/resources/prismhollow.wxs")
+
+# What WiX says in attributes that wixl ignores, written into the tables directly (libmsi's UPDATE
+# sets one column at a time, and none of a primary key):
+# - the chosen-screen-saver component is installed only with SETASSAVER=1, and is permanent
+#   (attribute 16 beside 64-bit's 256), so that upgrades and the removal leave the user's choice;
+# - the upgrade finds every version from 0.0.0 (attribute 256) up to and including the package's
+#   own (512; 1 migrates the features), so that a rebuild of the same version replaces the
+#   installed one instead of installing beside it. (Wine's installer passes over a row with no
+#   lower bound, as wixl writes it.)
+msibuild "$partial" -q "UPDATE Component SET Condition = 'SETASSAVER = 1' WHERE Component = 'ChosenScreenSaver'"
+msibuild "$partial" -q "UPDATE Component SET Attributes = 272 WHERE Component = 'ChosenScreenSaver'"
+upgrade_code=$(msiinfo export "$partial" Property | tr -d '\r' | awk -F '\t' '$1 == "UpgradeCode" {print $2}')
+msibuild "$partial" -q "DELETE FROM Upgrade WHERE ActionProperty = 'WIX_UPGRADE_DETECTED'"
+msibuild "$partial" -q "INSERT INTO Upgrade (UpgradeCode, VersionMin, VersionMax, Attributes, ActionProperty) \
+    VALUES ('$upgrade_code', '0.0.0', '$version', 769, 'WIX_UPGRADE_DETECTED')"
+mv -f "$partial" "$output"
