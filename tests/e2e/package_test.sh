@@ -49,10 +49,23 @@ zcat "$WORK_DIR/unpacked/usr/share/doc/prismhollow/changelog.gz" | head -1 | gre
 appstreamcli validate --no-net "$WORK_DIR"/unpacked/usr/share/metainfo/*.metainfo.xml >"$WORK_DIR/appstream.out" 2>&1 ||
     fail "appstreamcli rejects the metadata: $(cat "$WORK_DIR/appstream.out")"
 
-# lintian: no error and no warning (its notes for information are printed, not judged).
-lintian -I "$PACKAGE" >"$WORK_DIR/lintian.out" 2>&1 || true
+# lintian: it runs to the end, with no error, no warning and no note of missing hardening (its
+# other notes for information are printed, not judged).
+status=0
+lintian -I --fail-on error,warning "$PACKAGE" >"$WORK_DIR/lintian.out" 2>&1 || status=$?
 grep -v "running with root privileges" "$WORK_DIR/lintian.out" || true
+[ "$status" -eq 0 ] || fail "lintian ended with status $status"
 ! grep -q "^[EW]: " "$WORK_DIR/lintian.out" || fail "lintian reports errors or warnings"
+! grep -q " hardening-" "$WORK_DIR/lintian.out" || fail "lintian finds the program not hardened"
+
+# The program is hardened as Debian's build flags make it: a position-independent executable,
+# relocations read-only and bound at start, fortified calls, the stack protector.
+readelf -h -d --dyn-syms -W "$binary" >"$WORK_DIR/elf" || fail "readelf cannot read the program"
+grep -qE '^ +Type: +DYN ' "$WORK_DIR/elf" && grep -qE '\(FLAGS_1\).* PIE' "$WORK_DIR/elf" || fail "the program is not PIE"
+grep -qE '\(BIND_NOW\)|\(FLAGS\).* BIND_NOW' "$WORK_DIR/elf" || fail "the program is not bound at start (BIND_NOW)"
+readelf -l -W "$binary" | grep -q GNU_RELRO || fail "the program has no read-only relocations (RELRO)"
+grep -qE ' __[a-z_]+_chk(@|$)' "$WORK_DIR/elf" || fail "the program calls no fortified function"
+grep -qE ' __stack_chk_fail(@|$)' "$WORK_DIR/elf" || fail "the program has no stack protector"
 
 may_install_package
 install_package

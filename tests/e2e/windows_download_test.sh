@@ -43,6 +43,11 @@ for key in ("FileVersion", "ProductVersion"):
 EOF_ZIP
 
 start_wine 640x480
+# Every window made on the display while the program answers: xev reports each one as it is made,
+# however soon it goes again.
+xev -root -event substructure >"$WORK_DIR/xev.log" 2>&1 &
+XEV_PID=$!
+sleep 1
 # answer ARGUMENT: what the Windows program prints for it, with status 0.
 answer() {
     local status=0
@@ -51,6 +56,10 @@ answer() {
     tr -d '\r' <"$WORK_DIR/stdout"
 }
 [ "$(answer --version)" = "prismhollow $VERSION" ] || fail "--version printed '$(cat "$WORK_DIR/stdout")'"
-[[ "$(answer --help)" == "usage: prismhollow "*"--version | --help]" ]] || fail "--help printed '$(cat "$WORK_DIR/stdout")'"
-[ -z "$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)" ] || fail "a window opened"
+help=$(answer --help)
+[[ "$help" == "usage: prismhollow "* && "$help" == *$'\n  --help  '* ]] || fail "--help printed '$help'"
+sleep 1
+kill "$XEV_PID"
+wait "$XEV_PID" 2>/dev/null || true
+! grep -E '^(Create|Map)Notify' "$WORK_DIR/xev.log" || fail "a window opened"
 echo "windows download: ok"

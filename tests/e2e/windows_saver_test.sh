@@ -48,7 +48,7 @@ waits 120 child_ready || fail "the preview made no window inside the host's: $(c
 read -r _ child_place < <(host_line child)
 [ "$child_place" = "$x $y $w $h 1" ] || fail "the preview's window is at '$child_place', not over the client area $x $y $w $h"
 sleep 3
-kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the preview ended early: $(cat "$WORK_DIR/host")"
+! host_line "saver ended" || fail "the preview ended while its window was open: $(cat "$WORK_DIR/host")"
 [ -z "$(timeout 10 xdotool search --onlyvisible --name '^Prismhollow$' 2>/dev/null || true)" ] ||
     fail "the preview made a window of its own"
 import -window root "$WORK_DIR/preview.png"

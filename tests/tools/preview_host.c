@@ -2,22 +2,35 @@
  * whose client area plays the dialog's little monitor, and the screen saver started in it as the
  * dialog starts it, with "/p <window>". Prints the client area's place on the screen ("client X Y
  * WIDTH HEIGHT"), the place of the saver's window once it has made one inside ("child X Y WIDTH
- * HEIGHT VISIBLE"), and the saver's exit status ("saver exit N") once the window has been
- * closed; its own status is the saver's, or 3 when the saver outlived the window by 20 seconds. */
+ * HEIGHT VISIBLE"), "saver ended N" should the saver end while the window is still open, and the
+ * saver's exit status ("saver exit N") once the window has been closed; its own status is the
+ * saver's, or 3 when the saver outlived the window by 20 seconds. */
 #include <stdio.h>
 #include <windows.h>
 
+/* The saver's process, watched on every tick while the window is open. */
+static HANDLE saverProcess = NULL;
+
 static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static int childReported = 0;
+    static int endReported = 0;
     if (message == WM_TIMER) {
         HWND child = FindWindowExA(window, NULL, NULL, NULL);
-        if (child != NULL) {
+        if (child != NULL && !childReported) {
             RECT place;
             GetWindowRect(child, &place);
             printf("child %ld %ld %ld %ld %d\n", (long)place.left, (long)place.top,
                    (long)(place.right - place.left), (long)(place.bottom - place.top),
                    IsWindowVisible(child) ? 1 : 0);
             fflush(stdout);
-            KillTimer(window, wParam);
+            childReported = 1;
+        }
+        DWORD status = 0;
+        if (!endReported && saverProcess != NULL && WaitForSingleObject(saverProcess, 0) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(saverProcess, &status);
+            printf("saver ended %lu\n", (unsigned long)status);
+            fflush(stdout);
+            endReported = 1;
         }
         return 0;
     }
@@ -64,6 +77,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         return 4;
     }
 
+    saverProcess = saver.hProcess;
     SetTimer(window, 1, 200, NULL);
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) {
