@@ -75,8 +75,10 @@ fuzz: test-deps
 
 .PHONY: windows windows-deps
 
-# The Windows program, cross-built with MinGW-w64 into $(WINDOWS_DIR)/prismhollow.exe. Its
-# libjpeg-turbo and libpng are built once from Debian's source packages into $(WINDOWS_DIR)/deps.
+# The Windows program, cross-built with MinGW-w64 into $(WINDOWS_DIR)/prismhollow.exe, and the
+# downloads beside it: the installer prismhollow-<version>-x64.msi (built with wixl), the zip and
+# SHA256SUMS. Its libjpeg-turbo and libpng are built once from Debian's source packages into
+# $(WINDOWS_DIR)/deps.
 windows: windows-deps
 	JOBS=$(JOBS) tools/build-windows-deps.sh $(abspath $(WINDOWS_DIR))/deps
 	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

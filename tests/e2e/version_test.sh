@@ -25,7 +25,7 @@ for part in "/s" "/p WINDOW" "/c[:WINDOW]" "/a" "--root" "--window-id WINDOW" "-
     "--version" "--help"; do
     [[ "$usage" == *"$part"* ]] || fail "the usage lacks '$part': $usage"
     # Then one line for every switch, the GNU way: indented, the switch, what it does.
-    awk -v switch="$part" 'index($0, "  " switch "  ") == 1 && $0 ~ /[a-z]$/ {found = 1} END {exit !found}' \
+    awk -v switch="$part" 'index($0, "  " switch "  ") == 1 && substr($0, length(switch) + 5) ~ /[a-z]/ {found = 1} END {exit !found}' \
         <<<"$help" || fail "--help has no line saying what $part does: $help"
 done
 
