@@ -29,8 +29,7 @@ rm -f "$partial"
 #   (attribute 16 beside 64-bit's 256), so that upgrades and the removal leave the user's choice;
 # - the upgrade finds every version from 0.0.0 (attribute 256) up to and including the package's
 #   own (512; 1 migrates the features), so that a rebuild of the same version replaces the
-#   installed one instead of installing beside it. (Wine's installer passes over a row with no
-#   lower bound, as wixl writes it.)
+#   installed one instead of installing beside it.
 msibuild "$partial" -q "UPDATE Component SET Condition = 'SETASSAVER = 1' WHERE Component = 'ChosenScreenSaver'"
 msibuild "$partial" -q "UPDATE Component SET Attributes = 272 WHERE Component = 'ChosenScreenSaver'"
 upgrade_code=$(msiinfo export "$partial" Property | tr -d '\r' | awk -F '\t' '$1 == "UpgradeCode" {print $2}')

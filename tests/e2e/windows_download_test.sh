@@ -26,7 +26,8 @@ with zipfile.ZipFile(zip_path) as archive:
             assert archive.read(name) == built.read(), name + " is not the built one"
     text = archive.read("INSTALL.txt").decode("ascii")
 assert "\r\n" in text and "\n" not in text.replace("\r\n", ""), "INSTALL.txt lacks Windows line ends"
-for part in (version, "prismhollow.scr", "Install", "System32", "Screen saver"):
+for part in (version, "prismhollow-" + version + "-x64.msi", "prismhollow.scr", "Install", "System32", "Screen saver",
+             "Settings...", "SHA256SUMS"):
     assert part in text, "INSTALL.txt does not mention " + part
 
 # The version resource's strings: UTF-16 text after each key's name.

@@ -4,10 +4,11 @@
 # downloads. Installed, it puts the .scr in the 64-bit system folder, the program in Program
 # Files, a Start-menu shortcut and one list entry, and leaves the chosen screen saver alone; the
 # installed .scr shows the kaleidoscope with /s and the settings with /c. A lower version (built
-# here) is refused over it; the same package again repairs a deleted file; the entry's Uninstall
-# removes everything installed and keeps the user's settings. From the lower version it upgrades
-# in place, and with SETASSAVER=1 becomes the screen saver, a choice its removal leaves. Skipped
-# where the Windows cross toolchain or program is missing, never in CI; normal build only.
+# here) is refused over it; the same package again repairs a deleted file, and a rebuild of the
+# same version replaces it; the entry's Uninstall removes everything installed and keeps the
+# user's settings. From the lower version it upgrades in place, and with SETASSAVER=1 becomes the
+# screen saver, a choice its removal leaves. Skipped where the Windows cross toolchain or program
+# is missing, never in CI; registered with the normal build only.
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
 source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
 
@@ -167,6 +168,14 @@ one_entry "$VERSION"
 # The same package again repairs: a deleted program comes back.
 rm "$PROGRAM_DIR/prismhollow.exe"
 install "$MSI"
+installed_from "$WINDOWS_DIR"
+one_entry "$VERSION"
+# So does a rebuild of the same version, a package of its own: it replaces the installed one.
+"$SOURCE_DIR/tools/build-msi.sh" "$VERSION" "$WINDOWS_DIR" "$WORK_DIR/rebuilt.msi" >"$WORK_DIR/rebuild.log" 2>&1 ||
+    fail "the package could not be rebuilt: $(cat "$WORK_DIR/rebuild.log")"
+[ "$(msiinfo export "$WORK_DIR/rebuilt.msi" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductCode" {print $2}')" != \
+    "$(property ProductCode)" ] || fail "the rebuilt package has the same product code"
+install "$WORK_DIR/rebuilt.msi"
 installed_from "$WINDOWS_DIR"
 one_entry "$VERSION"
 

@@ -2,7 +2,8 @@
 # The screen saver's settings under Wine: /c opens a dialog centred on the primary monitor; OK
 # stores what it shows under HKCU\Software\Prismhollow (read back with `wine reg query`), Cancel
 # stores nothing; /s starts with what is stored (Mirrors 0: a single copy, Wedges 24: a 12-fold
-# figure), and a value of another type or out of range starts with the default. Skipped where the
+# figure, Glow 0: no glow in the picture), and a value of another type or out of range starts
+# with the default. Skipped where the
 # Windows cross toolchain or program is missing, never in CI.
 
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
@@ -81,16 +82,38 @@ figure_is() {
     fail "$2: the figure is not what '$1' says: $verdict"
 }
 
-# saver_shows EXPECTED WHAT: /s with what is stored now, its figure, ended by the pointer.
+# glow_is on|off WHAT: whether the /s picture now has the glow over it. The glow is grey light
+# added over the whole picture, so with it grey lit pixels (red = green = blue) lie around and
+# between the tinted discs, a quarter of the screen or so; without it the background is black and
+# only a few pixels of the logo strip are grey.
+glow_is() {
+    local share
+    import -window root "$WORK_DIR/glow.png"
+    share=$(convert "$WORK_DIR/glow.png" -depth 8 rgb:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+grey = sum(1 for r, g, b in zip(data[0::3], data[1::3], data[2::3]) if r == g == b and r > 0)
+print(f"{grey / (len(data) // 3):.4f}")')
+    if [ "$1" = on ]; then
+        awk -v share="$share" 'BEGIN {exit !(share > 0.05)}'
+    else
+        awk -v share="$share" 'BEGIN {exit !(share < 0.01)}'
+    fi || fail "$2: the glow is not $1 (grey lit share $share)"
+    echo "$2: glow $1 (grey lit share $share)"
+}
+
+# saver_shows EXPECTED GLOW WHAT: /s with what is stored now, its figure and glow, ended by the
+# pointer.
 saver_shows() {
     xdotool mousemove 640 360
     start_saver /s
-    waits 120 one_window || fail "$2: /s showed no single window: $(cat "$WORK_DIR/stderr")"
+    waits 120 one_window || fail "$3: /s showed no single window: $(cat "$WORK_DIR/stderr")"
     sleep 3
-    figure_is "$1" "$2"
+    figure_is "$1" "$3"
+    glow_is "$2" "$3"
     xdotool mousemove 700 400
-    wine_exit_status "$2: the pointer"
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$2: /s ended with $EXIT_STATUS"
+    wine_exit_status "$3: the pointer"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$3: /s ended with $EXIT_STATUS"
 }
 
 start_wine 1280x720
@@ -123,19 +146,23 @@ expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18" "changes, then Ca
 # /s reads the stored values.
 forget_all
 store Mirrors REG_DWORD 0
-saver_shows one "Mirrors 0"
+saver_shows one on "Mirrors 0"
 forget_all
 store Wedges REG_DWORD 24
-saver_shows 12 "Wedges 24"
+saver_shows 12 on "Wedges 24"
+forget_all
+store Glow REG_DWORD 0
+saver_shows many off "Glow 0"
 
-# Values of another type or out of range count as their defaults: mirrors on, wedges changing.
+# Values of another type or out of range count as their defaults: glow and mirrors on, wedges
+# changing.
 forget_all
 store Mirrors REG_SZ 0
 store Wedges REG_DWORD 24
-saver_shows 12 "Mirrors as a string"
+saver_shows 12 on "Mirrors as a string"
 forget_all
 store Mirrors REG_DWORD 2
 store Wedges REG_DWORD 13
 store Glow REG_BINARY 00
-saver_shows many "Mirrors 2, Wedges 13, Glow binary"
+saver_shows many on "Mirrors 2, Wedges 13, Glow binary"
 echo "windows settings: ok"
