@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What Windows users download: prismhollow-<version>-windows-x64.zip holds exactly the program,
 # the same program as the screen saver, and a short text on installing it with Windows line ends;
-# the program's version resource and its --version carry the project's version, and --help and
-# --version answer under Wine with status 0 and no window. Skipped where the Windows cross
+# the program's version resource and its --version carry the project's version; both programs
+# keep ASLR, high-entropy ASLR and DEP; and --help and --version answer under Wine with status 0,
+# no window made even for a moment. Skipped where the Windows cross
 # toolchain or program is missing, never in CI; registered with the normal build only.
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
 source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
@@ -42,6 +43,14 @@ for key in ("FileVersion", "ProductVersion"):
     text_value = value.decode("utf-16-le", "ignore").lstrip("\0").split("\0")[0]
     assert text_value == version, key + " is " + repr(text_value)
 EOF_ZIP
+
+# Both programs keep Windows' exploit protections: ASLR, high-entropy ASLR and DEP.
+for name in prismhollow.exe prismhollow.scr; do
+    flags=$(x86_64-w64-mingw32-objdump -p "$WINDOWS_DIR/$name" | sed -n '/^DllCharacteristics/,/^SizeOfStackReserve/p')
+    for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+        grep -qw "$flag" <<<"$flags" || fail "$name lacks $flag: $flags"
+    done
+done
 
 start_wine 640x480
 # Every window made on the display while the program answers: xev reports each one as it is made,
