@@ -84,8 +84,9 @@ figure_is() {
 
 # glow_is on|off WHAT: whether the /s picture now has the glow over it. The glow is grey light
 # added over the whole picture, so with it grey lit pixels (red = green = blue) lie around and
-# between the tinted discs, a quarter of the screen or so; without it the background is black and
-# only a few pixels of the logo strip are grey.
+# between the tinted discs (measured: a tenth of the screen for a single copy, a fifth to a third
+# for a full figure); without it the background is black and only a few pixels of the logo strip
+# are grey (under a thousandth).
 glow_is() {
     local share
     import -window root "$WORK_DIR/glow.png"
@@ -95,9 +96,9 @@ data = sys.stdin.buffer.read()
 grey = sum(1 for r, g, b in zip(data[0::3], data[1::3], data[2::3]) if r == g == b and r > 0)
 print(f"{grey / (len(data) // 3):.4f}")')
     if [ "$1" = on ]; then
-        awk -v share="$share" 'BEGIN {exit !(share > 0.05)}'
+        awk -v share="$share" 'BEGIN {exit !(share > 0.02)}'
     else
-        awk -v share="$share" 'BEGIN {exit !(share < 0.01)}'
+        awk -v share="$share" 'BEGIN {exit !(share < 0.005)}'
     fi || fail "$2: the glow is not $1 (grey lit share $share)"
     echo "$2: glow $1 (grey lit share $share)"
 }
