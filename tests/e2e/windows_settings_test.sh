@@ -82,25 +82,36 @@ figure_is() {
     fail "$2: the figure is not what '$1' says: $verdict"
 }
 
-# glow_is on|off WHAT: whether the /s picture now has the glow over it. The glow is grey light
-# added over the whole picture, so with it grey lit pixels (red = green = blue) lie around and
-# between the tinted discs (measured: a tenth of the screen for a single copy, a fifth to a third
-# for a full figure); without it the background is black and only a few pixels of the logo strip
-# are grey (under a thousandth).
-glow_is() {
-    local share
+# grey_share: the share of the /s picture, above the logo strip, in grey lit pixels (red = green =
+# blue > 0). The glow is grey light added over the whole picture, so it leaves a grey halo around
+# the tinted figure; without it the background is black.
+grey_share() {
     import -window root "$WORK_DIR/glow.png"
-    share=$(convert "$WORK_DIR/glow.png" -depth 8 rgb:- | python3 -c '
+    convert "$WORK_DIR/glow.png" -crop 1280x640+0+0 +repage -depth 8 rgb:- | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 grey = sum(1 for r, g, b in zip(data[0::3], data[1::3], data[2::3]) if r == g == b and r > 0)
-print(f"{grey / (len(data) // 3):.4f}")')
-    if [ "$1" = on ]; then
-        awk -v share="$share" 'BEGIN {exit !(share > 0.02)}'
-    else
-        awk -v share="$share" 'BEGIN {exit !(share < 0.005)}'
-    fi || fail "$2: the glow is not $1 (grey lit share $share)"
-    echo "$2: glow $1 (grey lit share $share)"
+print(f"{grey / (len(data) // 3):.4f}")'
+}
+
+# glow_is on|off WHAT: whether the /s picture has the glow over it. Measured here: with the glow
+# the halo takes a hundredth to a third of the picture, depending on how bright the figure is;
+# without it nothing is grey. On: one of five pictures a second apart has a halo; off: none of
+# three has.
+glow_is() {
+    local share tries=5 bound=0.002
+    [ "$1" = on ] || tries=3
+    for _ in $(seq "$tries"); do
+        share=$(grey_share)
+        if awk -v share="$share" -v bound="$bound" 'BEGIN {exit !(share > bound)}'; then
+            [ "$1" = on ] || fail "$2: the glow is not off (grey share $share)"
+            echo "$2: glow on (grey share $share)"
+            return 0
+        fi
+        sleep 1
+    done
+    [ "$1" = off ] || fail "$2: the glow is not on (grey share $share)"
+    echo "$2: glow off (grey share $share)"
 }
 
 # saver_shows EXPECTED GLOW WHAT: /s with what is stored now, its figure and glow, ended by the

@@ -12,11 +12,15 @@
 static HANDLE saverProcess = NULL;
 
 static LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static int childTicks = 0;
     static int childReported = 0;
     static int endReported = 0;
     if (message == WM_TIMER) {
         HWND child = FindWindowExA(window, NULL, NULL, NULL);
-        if (child != NULL && !childReported) {
+        /* The saver may make its window before it shows it: reported once shown, or as it is
+         * five seconds after it appeared. */
+        childTicks += child != NULL ? 1 : 0;
+        if (child != NULL && !childReported && (IsWindowVisible(child) || childTicks >= 25)) {
             RECT place;
             GetWindowRect(child, &place);
             printf("child %ld %ld %ld %ld %d\n", (long)place.left, (long)place.top,
