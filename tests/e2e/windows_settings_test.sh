@@ -82,36 +82,27 @@ figure_is() {
     fail "$2: the figure is not what '$1' says: $verdict"
 }
 
-# grey_share: the share of the /s picture, above the logo strip, in grey lit pixels (red = green =
-# blue > 0). The glow is grey light added over the whole picture, so it leaves a grey halo around
-# the tinted figure; without it the background is black.
-grey_share() {
-    import -window root "$WORK_DIR/glow.png"
-    convert "$WORK_DIR/glow.png" -crop 1280x640+0+0 +repage -depth 8 rgb:- | python3 -c '
-import sys
-data = sys.stdin.buffer.read()
-grey = sum(1 for r, g, b in zip(data[0::3], data[1::3], data[2::3]) if r == g == b and r > 0)
-print(f"{grey / (len(data) // 3):.4f}")'
-}
-
-# glow_is on|off WHAT: whether the /s picture has the glow over it. Measured here: with the glow
-# the halo takes a hundredth to a third of the picture, depending on how bright the figure is;
-# without it nothing is grey. On: one of five pictures a second apart has a halo; off: none of
-# three has.
+# glow_is on|off WHAT: whether the /s picture has the glow over it: a grey halo beyond the tinted
+# figure (tests/tools/glow_halo.py), measured above the logo strip. Measured here: with the glow
+# a tenth to a fifth of the picture, without it none. On: one of three pictures a second apart
+# has a halo; off: neither of two has.
 glow_is() {
-    local share tries=5 bound=0.002
-    [ "$1" = on ] || tries=3
+    local measured halo tries=3
+    [ "$1" = on ] || tries=2
     for _ in $(seq "$tries"); do
-        share=$(grey_share)
-        if awk -v share="$share" -v bound="$bound" 'BEGIN {exit !(share > bound)}'; then
-            [ "$1" = on ] || fail "$2: the glow is not off (grey share $share)"
-            echo "$2: glow on (grey share $share)"
+        import -window root "$WORK_DIR/glow.png"
+        measured=$(convert "$WORK_DIR/glow.png" -crop 1280x640+0+0 +repage -depth 8 rgb:- |
+            python3 "$TOOLS/glow_halo.py" 1280 640 640 360)
+        halo=${measured##* }
+        if awk -v halo="$halo" 'BEGIN {exit !(halo > 0.01)}'; then
+            [ "$1" = on ] || fail "$2: the glow is not off ($measured)"
+            echo "$2: glow on ($measured)"
             return 0
         fi
         sleep 1
     done
-    [ "$1" = off ] || fail "$2: the glow is not on (grey share $share)"
-    echo "$2: glow off (grey share $share)"
+    [ "$1" = off ] || fail "$2: the glow is not on ($measured)"
+    echo "$2: glow off ($measured)"
 }
 
 # saver_shows EXPECTED GLOW WHAT: /s with what is stored now, its figure and glow, ended by the
