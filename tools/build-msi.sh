@@ -32,6 +32,10 @@ rm -f "$partial"
 #   installed one instead of installing beside it.
 msibuild "$partial" -q "UPDATE Component SET Condition = 'SETASSAVER = 1' WHERE Component = 'ChosenScreenSaver'"
 msibuild "$partial" -q "UPDATE Component SET Attributes = 272 WHERE Component = 'ChosenScreenSaver'"
+# SETASSAVER passes from the msiexec command line to the elevated part of the install, where the
+# component is chosen, only as a secure property.
+secure=$(msiinfo export "$partial" Property | tr -d '\r' | awk -F '\t' '$1 == "SecureCustomProperties" {print $2}')
+msibuild "$partial" -q "UPDATE Property SET Value = '${secure:+$secure;}SETASSAVER' WHERE Property = 'SecureCustomProperties'"
 upgrade_code=$(msiinfo export "$partial" Property | tr -d '\r' | awk -F '\t' '$1 == "UpgradeCode" {print $2}')
 msibuild "$partial" -q "DELETE FROM Upgrade WHERE ActionProperty = 'WIX_UPGRADE_DETECTED'"
 msibuild "$partial" -q "INSERT INTO Upgrade (UpgradeCode, VersionMin, VersionMax, Attributes, ActionProperty) \

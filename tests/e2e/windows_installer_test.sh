@@ -28,6 +28,8 @@ for expected in "ProductName Prismhollow" "ProductVersion $VERSION" "Manufacture
     [ "$(property "${expected%% *}")" = "${expected#* }" ] ||
         fail "the package's ${expected%% *} is '$(property "${expected%% *}")', not '${expected#* }'"
 done
+[[ ";$(property SecureCustomProperties);" == *";SETASSAVER;"* ]] ||
+    fail "SETASSAVER is not a secure property: $(property SecureCustomProperties)"
 msiinfo suminfo "$MSI" | tr -d '\r' >"$WORK_DIR/suminfo"
 grep -qx 'Template: x64;1033' "$WORK_DIR/suminfo" || fail "the package is not for x64: $(cat "$WORK_DIR/suminfo")"
 echo "package: $(stat -c %s "$MSI") bytes; tables: $(msiinfo tables "$MSI" | tr -d '\r' | sort | tr '\n' ' ')"
