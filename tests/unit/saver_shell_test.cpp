@@ -166,6 +166,39 @@ INSTANTIATE_TEST_SUITE_P(Table, SystemCommands, testing::ValuesIn(kSystemCommand
                              return std::string(info.param.name);
                          });
 
+// The program on its own keeps the session's screen saver and the display's power saving off while
+// its window is there; the saver leaves both to whoever started it, since the system cannot hold
+// off one without the other.
+struct IdleCase {
+    const char* name;
+    StartKind kind;
+    bool holdsOff;
+};
+
+const IdleCase kIdleCases[] = {
+    {"Program", StartKind::Program, true},
+    {"Saver", StartKind::Saver, false},
+};
+
+void PrintTo(const IdleCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class IdleLeftToTheHost : public HostedShell, public testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleLeftToTheHost, OnlyTheProgramOnItsOwnHoldsOffTheScreenSaver) {
+    start(GetParam().kind);
+    EXPECT_EQ(screenSaverInhibited(), GetParam().holdsOff);
+    EXPECT_TRUE(systemCommandsLeftToTheSystem().empty()) << "asking the window is no command of its own";
+    glWindow.destroy();
+    EXPECT_FALSE(screenSaverInhibited()) << "nothing is held off once the window is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, IdleLeftToTheHost, testing::ValuesIn(kIdleCases),
+                         [](const testing::TestParamInfo<IdleCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 class HostCommandLine : public testing::Test {
 protected:
     void SetUp() override { unsetenv("XSCREENSAVER_WINDOW"); }
