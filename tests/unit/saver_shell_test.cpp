@@ -1,6 +1,5 @@
 // The shell as a screen-saver host starts it: any input ends the saver, a preview takes no keys and
 // ends with its host's window, and the host's command lines that need no window end at once.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -100,6 +100,8 @@ void discardMessagesFor(HWND window);
 void forgetContextsOf(PlatformWindow* window);
 
 WPARAM virtualKeyFromSdl(SDL_Keycode key);
+// The key symbol that gives the code; the first of the symbols that share one.
+SDL_Keycode sdlKeyFromVirtualKey(WPARAM virtualKey);
 
 // The cursor follows the cursor counter, and the screen saver whether a window refuses it.
 void applyWindowPresence();
