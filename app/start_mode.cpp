@@ -302,7 +302,7 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 
 const char* startModeUsage() {
     return "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a]\n"
-           "       prismhollow [--root | --window-id WINDOW] [--no-glow] [--no-mirrors] [--wedges N]\n"
+           "       prismhollow [--root] [--window-id WINDOW] [--no-glow] [--no-mirrors] [--wedges N]\n"
            "       prismhollow [--version | --help]";
 }
 
