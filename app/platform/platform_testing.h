@@ -68,7 +68,7 @@ TestWindowName newestWindowName();
 void deliverTestInput(const TestInput& input);
 
 // Hands the input to the program `milliseconds` from now, from another thread, whatever the program
-// is doing then. The returned number cancels it before it is delivered.
+// is doing then. The returned number cancels it before it is delivered; the reset cancels all.
 using TestInputTimer = int;
 TestInputTimer deliverTestInputLater(std::uint32_t milliseconds, const TestInput& input);
 void cancelTestInput(TestInputTimer timer);

@@ -61,7 +61,12 @@ TestInputTimer deliverTestInputLater(std::uint32_t milliseconds, const TestInput
     if (SDL_WasInit(SDL_INIT_TIMER) == 0 && SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {
         return 0;
     }
-    return SDL_AddTimer(milliseconds, deliverFromTimer, reinterpret_cast<void*>(pack(input)));
+    const TestInputTimer timer =
+        SDL_AddTimer(milliseconds, deliverFromTimer, reinterpret_cast<void*>(pack(input)));
+    if (timer != 0) {
+        sdlplatform::state.inputTimers.push_back(timer);
+    }
+    return timer;
 }
 
 void cancelTestInput(TestInputTimer timer) {
