@@ -2,12 +2,13 @@
 # Idle belongs to whoever started a saver: watched on a session bus of its own, the program
 # started on its own asks the desktop's screen-saver service to hold off (Inhibit), and the saver
 # and every form a host starts (/s, --root, XSCREENSAVER_WINDOW, --window-id) ask nothing and
-# report no user activity, not even as they start. On X11 (Xvfb) and on Wayland (a headless sway,
+# report no user activity, not even as they start; on Wayland they ask the compositor nothing
+# either (its idle-inhibit protocol, which sway's tree shows). On X11 (Xvfb) and on Wayland (a headless sway,
 # run as an unprivileged user since sway refuses root). No service owns the name on the bus, as in
 # a session without one: SDL asks all the same, and then reports user activity instead.
 source "$(dirname "$0")/lib.sh"
 
-for tool in dbus-daemon dbus-monitor sway grim; do
+for tool in dbus-daemon dbus-monitor sway swaymsg grim; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
 done
 
@@ -97,6 +98,12 @@ watch_form() {
     done
     [ -n "$shown" ] || fail "$name: no kaleidoscope on the screen within a minute"
     sleep 2
+    # On Wayland the compositor can be asked directly too (idle-inhibit), where no service answers.
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        "${OWNER[@]}" env SWAYSOCK="$SWAYSOCK" swaymsg -t get_tree >"$WORK_DIR/$name.tree" ||
+            fail "$name: sway did not give its tree"
+        grep -o '"inhibit_idle": [a-z]*' "$WORK_DIR/$name.tree" >"$WORK_DIR/$name.inhibit" || true
+    fi
     kill -TERM "$PROGRAM_PID"
     wait_for_exit
     [ "$EXIT_STATUS" -eq 0 ] || fail "$name: the program ended with status $EXIT_STATUS"
@@ -117,6 +124,10 @@ expect_idle_calls() {
     elif [ -s "$WORK_DIR/$name.calls" ]; then
         fail "$name: a hosted form called $(tr '\n' ';' <"$WORK_DIR/$name.calls")"
     fi
+    [ -f "$WORK_DIR/$name.inhibit" ] || return 0
+    grep -q '"inhibit_idle": true' "$WORK_DIR/$name.inhibit" && inhibits=yes || inhibits=no
+    [ "$inhibits" = "$expected" ] ||
+        fail "$name: sway's tree says the program's idle inhibition is '$(tr '\n' ' ' <"$WORK_DIR/$name.inhibit")'"
 }
 
 # ---- X11 ------------------------------------------------------------------------------------
@@ -158,6 +169,8 @@ for _ in $(seq 1 100); do
 done
 [ -n "$SOCKET" ] || fail "sway did not open its socket: $(tail -5 "$WORK_DIR/sway.log")"
 export WAYLAND_DISPLAY=$SOCKET
+SWAYSOCK=$(ls "$RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -1 || true)
+[ -n "$SWAYSOCK" ] || fail "sway opened no IPC socket: $(tail -5 "$WORK_DIR/sway.log")"
 start_bus wayland
 output_shot() { "${OWNER[@]}" grim -t png -; }
 watch_form wayland-program output_shot --
