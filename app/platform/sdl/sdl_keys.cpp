@@ -1,5 +1,5 @@
-// Virtual-key codes for SDL's key symbols, and back. Symbols follow the keyboard layout, so a key gives
-// the code of the character printed on it, whatever Shift and Caps Lock say.
+// Virtual-key codes for SDL's key symbols, and back. Symbols follow the keyboard layout, so a key
+// gives the code of the character printed on it, whatever Shift and Caps Lock say.
 #include "app/platform/sdl/sdl_internal.h"
 
 namespace {
