@@ -171,12 +171,14 @@ INSTANTIATE_TEST_SUITE_P(Table, SystemCommands, testing::ValuesIn(kSystemCommand
 struct IdleCase {
     const char* name;
     StartKind kind;
+    std::int32_t fullScreen;
     bool holdsOff;
 };
 
 const IdleCase kIdleCases[] = {
-    {"Program", StartKind::Program, true},
-    {"Saver", StartKind::Saver, false},
+    {"Program", StartKind::Program, 1, true},
+    {"ProgramAfterF1", StartKind::Program, 0, true},
+    {"Saver", StartKind::Saver, 1, false},
 };
 
 void PrintTo(const IdleCase& testCase, std::ostream* out) {
@@ -186,6 +188,7 @@ void PrintTo(const IdleCase& testCase, std::ostream* out) {
 class IdleLeftToTheHost : public HostedShell, public testing::WithParamInterface<IdleCase> {};
 
 TEST_P(IdleLeftToTheHost, OnlyTheProgramOnItsOwnHoldsOffTheScreenSaver) {
+    glWindow.fullScreen = GetParam().fullScreen;
     start(GetParam().kind);
     EXPECT_EQ(screenSaverInhibited(), GetParam().holdsOff);
     EXPECT_TRUE(systemCommandsLeftToTheSystem().empty()) << "asking the window is no command of its own";
