@@ -140,9 +140,9 @@ watch_form x11-program root_shot --
 expect_idle_calls x11-program yes
 for form in "saver /s" "root --root" "daemon-window XSCREENSAVER_WINDOW=$HOST --root" "given-window --window-id $HOST"; do
     read -r -a words <<<"$form"
-    shot=root_shot
-    [[ "$form" != *"$HOST"* ]] || shot=host_shot
-    watch_form "x11-${words[0]}" "$shot" -- "${words[@]:1}"
+    picture=root_shot
+    [[ "$form" != *"$HOST"* ]] || picture=host_shot
+    watch_form "x11-${words[0]}" "$picture" -- "${words[@]:1}"
     expect_idle_calls "x11-${words[0]}" no
 done
 kill "$HOST_PID" "$BUS_PID"
@@ -161,16 +161,23 @@ run_as_unprivileged_user
 "${OWNER[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$RUNTIME_DIR/sway.conf" >"$WORK_DIR/sway.log" 2>&1 &
 SWAY_PID=$!
+# Its display's socket and its IPC socket, for swaymsg.
+SOCKET=""
+SWAYSOCK=""
 for _ in $(seq 1 100); do
-    SOCKET=$(cd "$RUNTIME_DIR" && ls wayland-[0-9]* 2>/dev/null | grep -v lock | head -1 || true)
-    [ -n "$SOCKET" ] && break
+    for candidate in "$RUNTIME_DIR"/wayland-[0-9]* "$RUNTIME_DIR"/sway-ipc.*.sock; do
+        if [ -S "$candidate" ] && [[ "$candidate" == */wayland-* ]]; then
+            SOCKET=$(basename "$candidate")
+        elif [ -S "$candidate" ]; then
+            SWAYSOCK=$candidate
+        fi
+    done
+    [ -n "$SOCKET" ] && [ -n "$SWAYSOCK" ] && break
     kill -0 "$SWAY_PID" 2>/dev/null || fail "sway ended: $(tail -5 "$WORK_DIR/sway.log")"
     sleep 0.2
 done
-[ -n "$SOCKET" ] || fail "sway did not open its socket: $(tail -5 "$WORK_DIR/sway.log")"
+[ -n "$SOCKET" ] && [ -n "$SWAYSOCK" ] || fail "sway did not open its sockets: $(tail -5 "$WORK_DIR/sway.log")"
 export WAYLAND_DISPLAY=$SOCKET
-SWAYSOCK=$(ls "$RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -1 || true)
-[ -n "$SWAYSOCK" ] || fail "sway opened no IPC socket: $(tail -5 "$WORK_DIR/sway.log")"
 start_bus wayland
 output_shot() { "${OWNER[@]}" grim -t png -; }
 watch_form wayland-program output_shot --
