@@ -5,6 +5,7 @@
 // and --help.
 #include "app/start_mode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -153,6 +154,26 @@ SettingSwitches takeSettingSwitches(const std::vector<std::string>& arguments) {
     return taken;
 }
 
+bool isRootSwitch(const std::string& argument) {
+    return argument == "--root" || argument == "-root";
+}
+
+bool isWindowIdSwitch(const std::string& argument) {
+    return argument == "--window-id" || argument == "-window-id";
+}
+
+// xscreensaver's settings tool previews a saver by adding --window-id to the saver's command line,
+// which for the daemon says --root: the given window wins, as it does for the daemon's own savers.
+void dropRootBesideWindowId(std::vector<std::string>& arguments) {
+    if (std::none_of(arguments.begin(), arguments.end(), isWindowIdSwitch)) {
+        return;
+    }
+    const auto root = std::find_if(arguments.begin(), arguments.end(), isRootSwitch);
+    if (root != arguments.end()) {
+        arguments.erase(root);
+    }
+}
+
 // The host's part of a command line that starts with a switch.
 StartMode parseHostArguments(const std::vector<std::string>& arguments, const char* saverWindow) {
     const std::string& first = arguments[0];
@@ -164,14 +185,14 @@ StartMode parseHostArguments(const std::vector<std::string>& arguments, const ch
         mode.kind = StartKind::Version;
     } else if (first == "--help") {
         mode.kind = StartKind::Help;
-    } else if (first == "--root" || first == "-root") {
+    } else if (isRootSwitch(first)) {
         if (saverWindow != nullptr) {
             mode = daemonWindow(saverWindow);
         } else {
             mode.kind = StartKind::Preview;
             mode.rootWindow = true;
         }
-    } else if (first == "--window-id" || first == "-window-id") {
+    } else if (isWindowIdSwitch(first)) {
         if (arguments.size() < 2) {
             return invalid(first + " needs the number of the window to draw into");
         }
@@ -233,10 +254,11 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
     if (!startsWithSwitch(arguments)) {
         return saverWindow != nullptr ? daemonWindow(saverWindow) : StartMode{};
     }
-    const SettingSwitches taken = takeSettingSwitches(arguments);
+    SettingSwitches taken = takeSettingSwitches(arguments);
     if (!taken.error.empty()) {
         return invalid(taken.error);
     }
+    dropRootBesideWindowId(taken.rest);
     // Settings switches alone start the program, or draw into the daemon's window, with them.
     StartMode mode;
     if (taken.rest.empty()) {
@@ -281,7 +303,7 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 // The usage lines, said after every error as well.
 constexpr const char* kUsage =
     "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a]\n"
-    "       prismhollow [--root | --window-id WINDOW] [--no-glow] [--no-mirrors] [--wedges N]\n"
+    "       prismhollow [--root] [--window-id WINDOW] [--no-glow] [--no-mirrors] [--wedges N]\n"
     "       prismhollow [--version | --help]";
 
 // What each switch does, one line each, as --help prints it after the usage.
@@ -294,7 +316,7 @@ constexpr const char* kSwitches =
     "  /c[:WINDOW]         the settings: a dialog on Windows, owned by WINDOW; a note on X11\n"
     "  /a                  the password change of old Windows versions: ends at once\n"
     "  --root              draw into XSCREENSAVER_WINDOW's window, or the root window\n"
-    "  --window-id WINDOW  draw into the X11 window WINDOW\n"
+    "  --window-id WINDOW  draw into the X11 window WINDOW, beside --root too (a preview)\n"
     "  --no-glow           no glow over the figure\n"
     "  --no-mirrors        no mirrored wedges\n"
     "  --wedges N          a fixed number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24\n"

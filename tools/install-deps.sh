@@ -17,6 +17,7 @@ test_packages=(
   xscreensaver  # the real X11 screen-saver daemon the program runs under in one test
   xserver-xorg-core xserver-xorg-video-dummy  # an X server with two monitors for the saver's tests
   mate-screensaver dbus dbus-x11  # MATE's screen saver, run on its own session bus in one test
+  sway grim  # a headless Wayland compositor and its screenshots: what the saver asks of the session bus there
   lintian appstream  # `make package` and the package test judge the Debian package
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls

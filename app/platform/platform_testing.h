@@ -1,7 +1,7 @@
 // Test seams of the platform layer: make an operation fail once or act at it, drive the performance counter
-// by hand, catch message boxes instead of showing them, and count what is still alive. Only tests, tools and
-// the benchmark include this; the program never calls it. resetPlatformState() (platform.h)
-// undoes all of it but the capture of message boxes.
+// by hand, catch message boxes instead of showing them, hand the program input as the display system
+// would, and count what is still alive. Only tests, tools and the benchmark include this; the program
+// never calls it. resetPlatformState() (platform.h) undoes all of it but the capture of message boxes.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,38 @@ void useRealPerformanceCounter();
 // Message boxes are recorded here instead of being shown (or printed) while capture is on.
 void captureMessageBoxes(bool capture);
 const std::vector<std::string>& capturedMessageBoxes();
+
+// Input as the display system delivers it, addressed to one of the program's windows: it reaches the
+// window procedure as the messages of CONTRACT.md once the message loop takes it.
+enum class TestInputKind {
+    KeyDown,       // the key `virtualKey` (a VK_ code, or a capital letter or digit) goes down
+    CloseRequest,  // the window manager asks to close the window
+    QuitRequest,   // the process is asked to end
+};
+
+// A window as the display system names it in its input. The name stays the window's after the
+// window is gone, and input addressed to it then goes where such input goes (CONTRACT.md); 0 names
+// no window, as input from a display that names none.
+using TestWindowName = std::uint32_t;
+
+struct TestInput {
+    TestInputKind kind = TestInputKind::QuitRequest;
+    std::uint32_t virtualKey = 0;
+    TestWindowName window = 0;
+};
+
+// The name of the newest of the program's windows; 0 while it has none.
+TestWindowName newestWindowName();
+
+// Hands the input to the program now; callable from any thread, as the display system's input
+// arrives whatever the program is doing.
+void deliverTestInput(const TestInput& input);
+
+// Hands the input to the program `milliseconds` from now, from another thread, whatever the program
+// is doing then. The returned number cancels it before it is delivered; the reset cancels all.
+using TestInputTimer = int;
+TestInputTimer deliverTestInputLater(std::uint32_t milliseconds, const TestInput& input);
+void cancelTestInput(TestInputTimer timer);
 
 // The WM_SYSCOMMAND codes DefWindowProcA was handed since the last reset: what the window
 // procedures left to the system.

@@ -1,9 +1,8 @@
 // A close request (termination signal, close button, Escape) that arrives at any step of an F1
 // rebuild ends the program with status 0, like one that arrives while a window is up.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <string>
 
@@ -44,62 +43,37 @@ struct Case {
 };
 
 // The window that was on the screen when F1 went down: the close button and Escape belong to it.
-Uint32 firstWindowId = 0;
+TestWindowName firstWindow = 0;
 CloseRequest request = CloseRequest::Terminate;
 bool requestDelivered = false;
-std::atomic<bool> gaveUp{false};
-
-void pushEvent(SDL_Event event) {
-    SDL_PushEvent(&event);
-}
 
 void pressF1OnTheFirstWindow() {
-    firstWindowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = firstWindowId;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = SDLK_F1;
-    pushEvent(event);
+    firstWindow = newestWindowName();
+    deliverTestInput(TestInput{TestInputKind::KeyDown, VK_F1, firstWindow});
 }
 
 void deliverCloseRequest() {
     requestDelivered = true;
-    SDL_Event event{};
     switch (request) {
     case CloseRequest::Terminate:
-        std::raise(SIGTERM);  // SDL's handler turns it into a quit event
+        std::raise(SIGTERM);  // the platform turns it into a close request
         return;
     case CloseRequest::CloseButton:
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = firstWindowId;
-        event.window.event = SDL_WINDOWEVENT_CLOSE;
-        break;
+        deliverTestInput(TestInput{TestInputKind::CloseRequest, 0, firstWindow});
+        return;
     case CloseRequest::Escape:
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = firstWindowId;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = SDLK_ESCAPE;
-        break;
+        deliverTestInput(TestInput{TestInputKind::KeyDown, VK_ESCAPE, firstWindow});
+        return;
     }
-    pushEvent(event);
 }
 
 // Ends a run whose close request was lost, so that the test fails instead of hanging.
-Uint32 giveUp(Uint32, void*) {
-    gaveUp = true;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    return 0;
-}
+constexpr auto kGiveUpAfter = std::chrono::seconds(30);
 
 class QuitDuringRebuild : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
         requestDelivered = false;
-        gaveUp = false;
         request = GetParam().request;
     }
 };
@@ -107,13 +81,16 @@ protected:
 TEST_P(QuitDuringRebuild, EndsTheProgramWithStatusZero) {
     runAtPlatformCall(PlatformCall::ShowWindow, 1, pressF1OnTheFirstWindow);
     runAtPlatformCall(GetParam().step.call, GetParam().step.occurrence, deliverCloseRequest);
-    const SDL_TimerID deadline = SDL_AddTimer(30000, giveUp, nullptr);
+    const TestInputTimer deadline = deliverTestInputLater(std::chrono::milliseconds(kGiveUpAfter).count(),
+                                                          TestInput{TestInputKind::QuitRequest, 0, 0});
+    const auto started = std::chrono::steady_clock::now();
     char commandLine[] = "";
     const int status = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWNORMAL);
-    SDL_RemoveTimer(deadline);
+    const auto took = std::chrono::steady_clock::now() - started;
+    cancelTestInput(deadline);
 
     EXPECT_TRUE(requestDelivered) << "the step was reached";
-    EXPECT_FALSE(gaveUp) << "the close request was lost";
+    EXPECT_LT(took, kGiveUpAfter) << "the close request was lost";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(fullScreenMode, 0) << "the rebuild happened first";
     EXPECT_EQ(liveWindowCount(), 0);

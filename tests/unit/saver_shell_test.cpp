@@ -1,6 +1,5 @@
 // The shell as a screen-saver host starts it: any input ends the saver, a preview takes no keys and
 // ends with its host's window, and the host's command lines that need no window end at once.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -163,6 +162,42 @@ TEST_P(SystemCommands, ReachTheSystemOnlyWhereTheStartModeLetsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemCommands, testing::ValuesIn(kSystemCommands),
                          [](const testing::TestParamInfo<SystemCommandCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The program on its own keeps the session's screen saver and the display's power saving off while
+// its window is there; the saver leaves both to whoever started it, since the system cannot hold
+// off one without the other.
+struct IdleCase {
+    const char* name;
+    StartKind kind;
+    std::int32_t fullScreen;
+    bool holdsOff;
+};
+
+const IdleCase kIdleCases[] = {
+    {"Program", StartKind::Program, 1, true},
+    {"ProgramAfterF1", StartKind::Program, 0, true},
+    {"Saver", StartKind::Saver, 1, false},
+};
+
+void PrintTo(const IdleCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class IdleLeftToTheHost : public HostedShell, public testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleLeftToTheHost, OnlyTheProgramOnItsOwnHoldsOffTheScreenSaver) {
+    glWindow.fullScreen = GetParam().fullScreen;
+    start(GetParam().kind);
+    EXPECT_EQ(screenSaverInhibited(), GetParam().holdsOff);
+    EXPECT_TRUE(systemCommandsLeftToTheSystem().empty()) << "asking the window is no command of its own";
+    glWindow.destroy();
+    EXPECT_FALSE(screenSaverInhibited()) << "nothing is held off once the window is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, IdleLeftToTheHost, testing::ValuesIn(kIdleCases),
+                         [](const testing::TestParamInfo<IdleCase>& info) {
                              return std::string(info.param.name);
                          });
 

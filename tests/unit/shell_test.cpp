@@ -1,6 +1,5 @@
 // The shell: window creation and its unwinding, the window procedure's routing, the message loop
 // and the outer loop of WinMain, all through the real platform layer and a real GL context.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,31 +18,15 @@ namespace {
 constexpr int kDesktopWidth = 320;
 constexpr int kDesktopHeight = 240;
 
-// Pushes an SDL event from SDL's timer thread, as the display would deliver it later on.
-Uint32 pushLater(Uint32, void* event) {
-    SDL_PushEvent(static_cast<SDL_Event*>(event));
-    return 0;
+TestInput keyDown(std::uint32_t virtualKey) {
+    return TestInput{TestInputKind::KeyDown, virtualKey, 0};
 }
 
-SDL_Event keyEvent(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event quitEvent() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    return event;
-}
+const TestInput kQuitRequest{TestInputKind::QuitRequest, 0, 0};
 
 class Shell : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
         appInfo = AppInfo{GetModuleHandleA(nullptr), kWindowClassName};
         setUpWindowRecord(glWindow, appInfo, kDesktopWidth, kDesktopHeight);
         ASSERT_TRUE(registerWindowClass(appInfo));
@@ -228,8 +211,7 @@ TEST_F(Shell, ModeToggleEndsOnlyTheMessageLoopAndFlipsTheMode) {
 TEST_F(Shell, MinimisedLoopDrawsNothingAndBlocksUntilAMessageArrives) {
     createWithScene(1);
     PostMessageA(glWindow.window, WM_SIZE, SIZE_MINIMIZED, 0);
-    SDL_Event close = quitEvent();
-    SDL_AddTimer(300, pushLater, &close);
+    deliverTestInputLater(300, kQuitRequest);
     const int swapsBefore = swapBuffersCount();
     const auto start = std::chrono::steady_clock::now();
     runMessageLoop(glWindow);
@@ -243,18 +225,14 @@ TEST_F(Shell, RestoringResumesFramesAtTheReportedSize) {
     createWithScene(1);
     PostMessageA(glWindow.window, WM_SIZE, SIZE_MINIMIZED, 0);
     PostMessageA(glWindow.window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
-    SDL_Event close = quitEvent();
-    SDL_AddTimer(400, pushLater, &close);
+    deliverTestInputLater(400, kQuitRequest);
     runMessageLoop(glWindow);
     EXPECT_GT(swapBuffersCount(), 0);
     EXPECT_EQ(glWindow.scene->width, 200);
     EXPECT_EQ(glWindow.scene->height, 150);
 }
 
-class EntryPoint : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0); }
-};
+class EntryPoint : public testing::Test {};
 
 TEST_F(EntryPoint, ClassRegistrationFailureShowsTwoErrorsAndReturnsMinusOne) {
     failNextPlatformCall(PlatformCall::RegisterClass);
@@ -282,25 +260,21 @@ TEST_F(EntryPoint, WindowCreationFailureShowsItsErrorUnregistersAndFails) {
 TEST_F(EntryPoint, AScreenWithoutASizeFailsAsAWindowThatCannotBeMade) {
     failNextPlatformCall(PlatformCall::GetWindowRect);
     // Should the program carry on with a window of no size, this ends its run.
-    SDL_Event close = quitEvent();
-    const SDL_TimerID closer = SDL_AddTimer(3000, pushLater, &close);
+    const TestInputTimer closer = deliverTestInputLater(3000, kQuitRequest);
     char commandLine[] = "";
     EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWNORMAL),
               kWindowCreationFailedStatus);
     EXPECT_EQ(capturedMessageBoxes(), (std::vector<std::string>{"Error Creating OpenGL Window"}));
     EXPECT_EQ(registeredClassCount(), 0);
     EXPECT_EQ(liveWindowCount(), 0);
-    SDL_RemoveTimer(closer);
+    cancelTestInput(closer);
 }
 
 TEST_F(EntryPoint, TogglesRebuildTheWindowAndQuitEndsTheRunCleanly) {
-    SDL_Event toggle = keyEvent(SDLK_F1);
-    SDL_Event toggleBack = keyEvent(SDLK_F1);
-    SDL_Event close = quitEvent();
     // A second apart, so that each pass draws frames even on a slow sanitizer build.
-    SDL_AddTimer(600, pushLater, &toggle);
-    SDL_AddTimer(1600, pushLater, &toggleBack);
-    SDL_AddTimer(2600, pushLater, &close);
+    deliverTestInputLater(600, keyDown(VK_F1));
+    deliverTestInputLater(1600, keyDown(VK_F1));
+    deliverTestInputLater(2600, kQuitRequest);
     char commandLine[] = "ignored";
     EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, 0), 0);
     EXPECT_EQ(fullScreenMode, 1) << "two toggles";

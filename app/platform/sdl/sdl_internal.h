@@ -59,6 +59,9 @@ struct PlatformWindow {
     // A child window drawn straight into its host, another program's X window, in place of a
     // window of its own; 0 for the program's own windows.
     std::uintptr_t foreignWindow = 0;
+    // Its procedure refuses both the screen saver and the display's power saving (asked when the
+    // window is shown): while such a window is there, they are held off.
+    bool refusesIdle = false;
 };
 
 struct PlatformGlContext {
@@ -97,8 +100,10 @@ void discardMessagesFor(HWND window);
 void forgetContextsOf(PlatformWindow* window);
 
 WPARAM virtualKeyFromSdl(SDL_Keycode key);
+// The key symbol that gives the code; the first of the symbols that share one.
+SDL_Keycode sdlKeyFromVirtualKey(WPARAM virtualKey);
 
-// The cursor and the screen saver follow the cursor counter and whether any window exists.
+// The cursor follows the cursor counter, and the screen saver whether a window refuses it.
 void applyWindowPresence();
 
 // Other programs' windows (sdl_host.cpp): a number not of the program's own windows names an X

@@ -1,5 +1,5 @@
-// Virtual-key codes for SDL's key symbols. Symbols follow the keyboard layout, so a key gives
-// the code of the character printed on it, whatever Shift and Caps Lock say.
+// Virtual-key codes for SDL's key symbols, and back. Symbols follow the keyboard layout, so a key
+// gives the code of the character printed on it, whatever Shift and Caps Lock say.
 #include "app/platform/sdl/sdl_internal.h"
 
 namespace {
@@ -91,6 +91,27 @@ WPARAM virtualKeyFromSdl(SDL_Keycode key) {
         }
     }
     return 0;
+}
+
+SDL_Keycode sdlKeyFromVirtualKey(WPARAM virtualKey) {
+    if (virtualKey >= 0x41 && virtualKey <= 0x5A) {
+        return SDLK_a + static_cast<SDL_Keycode>(virtualKey - 0x41);
+    }
+    if (virtualKey >= 0x30 && virtualKey <= 0x39) {
+        return SDLK_0 + static_cast<SDL_Keycode>(virtualKey - 0x30);
+    }
+    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 12) {
+        return SDLK_F1 + static_cast<SDL_Keycode>(virtualKey - VK_F1);
+    }
+    if (virtualKey >= VK_F1 + 12 && virtualKey < VK_F1 + 24) {
+        return SDLK_F13 + static_cast<SDL_Keycode>(virtualKey - VK_F1 - 12);
+    }
+    for (const KeyMapping& mapping : kKeyTable) {
+        if (mapping.virtualKey == virtualKey) {
+            return mapping.key;
+        }
+    }
+    return SDLK_UNKNOWN;
 }
 
 }  // namespace sdlplatform

@@ -21,6 +21,9 @@ std::array<PlatformMonitor, 16> monitorHandles = [] {
 }  // namespace sdlplatform
 
 void resetPlatformState() {
+    for (const TestInputTimer timer : sdlplatform::state.inputTimers) {
+        cancelTestInput(timer);
+    }
     sdlplatform::state = sdlplatform::PlatformState{};
     sdlplatform::applyWindowPresence();
 }

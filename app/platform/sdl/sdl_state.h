@@ -80,6 +80,8 @@ struct PlatformState {
     std::int64_t manualValue = 0;
     std::vector<std::string> capturedBoxes;
     std::vector<std::uintptr_t> systemCommands;
+    // Input still to be delivered later, which the reset cancels.
+    std::vector<TestInputTimer> inputTimers;
 };
 
 // Lasts from the first window to shutdownPlatform; a reset keeps it, since SDL keeps running.

@@ -37,6 +37,9 @@ bool ensureVideo() {
     // Named so that the desktop can say who keeps the screen awake.
     SDL_SetHint(SDL_HINT_APP_NAME, "Prismhollow");
     SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Prismhollow is showing its kaleidoscope");
+    // SDL would hold the screen saver off from its start; here only a window that refuses it does
+    // (sdl_window.cpp), so a run in a screen-saver host's service never asks, not even at start.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The window procedure sees every key press; SDL must not turn Alt+Tab or Escape into anything.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!startVideoDriver()) {

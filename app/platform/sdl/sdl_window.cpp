@@ -13,6 +13,26 @@ using sdlplatform::state;
 
 constexpr DWORD kThickFrame = 0x00040000;
 
+// On Windows the system asks the foreground window (WM_SYSCOMMAND) when its idle time runs out,
+// and the window may refuse. Here idle time belongs to another program (the session's screen
+// saver, the compositor, the display's power management), which asks nobody: the window is asked
+// in advance, as it is shown. SDL holds the screen saver and the display's power saving off with
+// one switch, so only a window that refuses both holds them off; a child window in a host's is
+// never asked, as on Windows, where a child is never the foreground window.
+bool refusesIdle(PlatformWindow* window) {
+    if ((window->style & WS_CHILD) != 0) {
+        return false;
+    }
+    constexpr LPARAM kDisplayOff = 2;
+    const std::size_t systemCommandsBefore = state.systemCommands.size();
+    sdlplatform::sendToWindow(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    sdlplatform::sendToWindow(window, WM_SYSCOMMAND, SC_MONITORPOWER, kDisplayOff);
+    const bool refused = state.systemCommands.size() == systemCommandsBefore;
+    // The layer's own questions, not commands the window left to the system.
+    state.systemCommands.resize(systemCommandsBefore);
+    return refused;
+}
+
 }  // namespace
 
 namespace sdlplatform {
@@ -93,14 +113,12 @@ void applyWindowPresence() {
         return;
     }
     SDL_ShowCursor(state.cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    // Only a top-level window holds the screen saver off: a child window leaves it to its host,
-    // as on Windows, where only the foreground window is asked before the screen saver starts.
-    const bool topLevel = std::any_of(state.windows.begin(), state.windows.end(),
-                                      [](const auto& owned) { return (owned->style & WS_CHILD) == 0; });
-    if (!topLevel) {
-        SDL_EnableScreenSaver();
-    } else {
+    const bool holdOff = std::any_of(state.windows.begin(), state.windows.end(),
+                                     [](const auto& owned) { return owned->refusesIdle; });
+    if (holdOff) {
         SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
     }
 }
 
@@ -263,6 +281,8 @@ BOOL ShowWindow(HWND window, int showCommand) {
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
                               MAKELPARAM(found->clientWidth, found->clientHeight));
+    found->refusesIdle = refusesIdle(found);
+    sdlplatform::applyWindowPresence();
     return wasVisible ? TRUE : FALSE;
 }
 

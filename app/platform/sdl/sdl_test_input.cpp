@@ -1,0 +1,74 @@
+// The tests' input (platform_testing.h) as the events SDL's display drivers queue, now or from
+// SDL's timer thread.
+#include "app/platform/sdl/sdl_state.h"
+
+namespace {
+
+// A delayed input travels in its timer's own argument, packed into one number, so that a timer
+// that is cancelled, or that fires after its test, owns nothing.
+constexpr int kKindBits = 2;
+constexpr int kKeyBits = 8;
+static_assert(sizeof(std::uintptr_t) * 8 >= kKindBits + kKeyBits + sizeof(TestWindowName) * 8,
+              "a delayed input fits its timer's argument");
+
+std::uintptr_t pack(const TestInput& input) {
+    return static_cast<std::uintptr_t>(input.kind) | (std::uintptr_t{input.virtualKey & 0xFF} << kKindBits) |
+           (std::uintptr_t{input.window} << (kKindBits + kKeyBits));
+}
+
+TestInput unpack(std::uintptr_t packed) {
+    TestInput input;
+    input.kind = static_cast<TestInputKind>(packed & ((1U << kKindBits) - 1));
+    input.virtualKey = static_cast<std::uint32_t>((packed >> kKindBits) & 0xFF);
+    input.window = static_cast<TestWindowName>(packed >> (kKindBits + kKeyBits));
+    return input;
+}
+
+Uint32 deliverFromTimer(Uint32, void* packed) {
+    deliverTestInput(unpack(reinterpret_cast<std::uintptr_t>(packed)));
+    return 0;  // once
+}
+
+}  // namespace
+
+TestWindowName newestWindowName() {
+    const PlatformWindow* newest = sdlplatform::newestWindow();
+    return newest != nullptr ? newest->sdlWindowId : 0;
+}
+
+void deliverTestInput(const TestInput& input) {
+    SDL_Event event{};
+    switch (input.kind) {
+    case TestInputKind::KeyDown:
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = input.window;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = sdlplatform::sdlKeyFromVirtualKey(input.virtualKey);
+        break;
+    case TestInputKind::CloseRequest:
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = input.window;
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        break;
+    case TestInputKind::QuitRequest:
+        event.type = SDL_QUIT;
+        break;
+    }
+    SDL_PushEvent(&event);
+}
+
+TestInputTimer deliverTestInputLater(std::uint32_t milliseconds, const TestInput& input) {
+    if (SDL_WasInit(SDL_INIT_TIMER) == 0 && SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {
+        return 0;
+    }
+    const TestInputTimer timer =
+        SDL_AddTimer(milliseconds, deliverFromTimer, reinterpret_cast<void*>(pack(input)));
+    if (timer != 0) {
+        sdlplatform::state.inputTimers.push_back(timer);
+    }
+    return timer;
+}
+
+void cancelTestInput(TestInputTimer timer) {
+    SDL_RemoveTimer(timer);
+}
