@@ -85,6 +85,15 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CLOSE:
         glWindow->requestQuit();
         return 0;
+    case WM_ENDSESSION:
+        // The session ends (a logoff, or the display gone): the process may end as soon as this
+        // returns, so the snapshots already taken are written now. Nothing here may draw or touch
+        // the window, whose display may be gone.
+        if (wParam != FALSE) {
+            finishSnapshots();
+            glWindow->requestQuit();
+        }
+        return 0;
     case WM_KEYDOWN:
         if (wParam > kLastKeyCode || !role.takesKeys) {
             break;

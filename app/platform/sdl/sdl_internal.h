@@ -112,6 +112,14 @@ void forgetHost(PlatformWindow* child);
 void pumpHostEvents();
 // Puts back Xlib's handler of failed requests that the layer's replaced; at shutdown.
 void restoreXErrorHandler();
+// The display session ending from outside (sdl_session_end.cpp): a broken connection to the
+// display tells every window WM_ENDSESSION and ends the process with 1 without touching the
+// display again; a hang-up asks the program to close, as SIGTERM does. Watched while the video
+// runs.
+void watchSessionEnd();
+void stopWatchingSessionEnd();
+// Ends the process that way when the Wayland connection has failed; SDL reports that as a quit.
+void endIfDisplayLost();
 // Where the pointer is on the screen now; false without an X display.
 bool pointerPosition(POINT* position);
 
