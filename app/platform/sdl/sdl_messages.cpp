@@ -145,6 +145,7 @@ void pumpEvents() {
         translate(event);
     }
     sdlplatform::pumpHostEvents();
+    sdlplatform::pumpMonitorEvents();
 }
 
 bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {

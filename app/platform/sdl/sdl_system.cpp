@@ -44,6 +44,7 @@ bool ensureVideo() {
     }
     session.videoRunning = true;
     watchSessionEnd();
+    watchMonitors();
     // Without a GL library no window can get a pixel format, which reports the failure.
     session.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     applyWindowPresence();
