@@ -62,7 +62,7 @@ def main():
     shot, failed = sys.argv[1], False
     for geometry in sys.argv[2:]:
         value = ratio(*grey_pixels(shot, geometry))
-        print(f"{geometry}: {value:.2f}")
+        print(f"{geometry}: {value:.2f}" if math.isfinite(value) else f"{geometry}: no figure at its centre")
         failed = failed or not value < LIMIT
     sys.exit(1 if failed else 0)
 
