@@ -23,7 +23,11 @@ CASES=(
     "/s terminated 8"
 )
 
-now() { date +%s.%N; }
+# now: milliseconds on the wall clock.
+now() {
+    local stamp=${EPOCHREALTIME/[.,]/}
+    echo $((stamp / 1000))
+}
 
 # shows_picture: the root window shows something other than black.
 shows_picture() {
@@ -80,21 +84,23 @@ run_case() {
     start=$(now)
     kill "${killed[@]}"
     status=""
-    for _ in $(seq 1 60); do
+    while :; do
+        end=$(now)
         if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
             status=0
             wait "$PROGRAM_PID" || status=$?
             break
         fi
+        [ $((end - start)) -lt 3000 ] || break
         sleep 0.05
     done
-    end=$(now)
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=""
-    [ -n "$status" ] || fail "$name: the program still runs 3 s after its display went"
+    [ -n "$status" ] || fail "$name: the program still runs 3 s after its display went;" \
+        "its threads: $(cat /proc/"$PROGRAM_PID"/task/*/stat 2>/dev/null | awk '{print $2, $3}' | sort | uniq -c | tr '\n' ' ')"
     PROGRAM_PID=""
     [ "$status" -lt 128 ] || fail "$name: the program ended by signal $((status - 128))"
-    echo "$name: ended with $status after $(python3 -c "import sys; print(round(float(sys.argv[2]) - float(sys.argv[1]), 2))" "$start" "$end") s"
+    echo "$name: ended with $status after $((end - start)) ms"
     if [ "$moment" != starting ] && [ "$moment" != terminated ]; then
         [ "$status" -eq 1 ] || fail "$name: ended with $status, not 1: $(cat "$WORK_DIR/stderr")"
         grep -qx "prismhollow: the connection to the display $DISPLAY was lost" "$WORK_DIR/stderr" ||
