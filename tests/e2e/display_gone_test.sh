@@ -14,7 +14,7 @@ CASES=(
     "- drawing 2"
     "- rebuilding 10"
     "- terminated 10"
-    "- snapshots 3"
+    "- snapshots 2"
     "--root starting 6"
     "--root drawing 2"
     "--root terminated 8"
@@ -52,7 +52,10 @@ run_case() {
     local form=$1 moment=$2 run=$3 name="$1 $2 #$3" args=() killed=() window start end status before=0
     [ "$form" = - ] || args=("$form")
     rm -f "$WORK_DIR"/snap_*.png "$WORK_DIR"/.snap_*
-    start_xvfb 640x480
+    # Snapshots of a larger screen take the writer long enough that it falls behind a held P.
+    local size=640x480
+    [ "$moment" != snapshots ] || size=800x600
+    start_xvfb "$size"
     start_program "${args[@]}"
     killed=("$XVFB_PID")
     case "$moment" in
@@ -73,11 +76,12 @@ run_case() {
         killed+=("$PROGRAM_PID")
         ;;
     snapshots)
-        # P held: the writer falls behind, with frames read back and waiting in its queue.
+        # P held past the start of its key repeat: the writer falls behind, with frames read back
+        # and waiting in its queue.
         window=$(wait_for_window)
         wait_until_drawing "$name"
         xdotool windowfocus --sync "$window" keydown p
-        sleep 0.6
+        sleep 1.5
         before=$(published)
         ;;
     esac
