@@ -126,8 +126,9 @@ void pumpMonitorEvents();
 // runs.
 void watchSessionEnd();
 void stopWatchingSessionEnd();
-// Ends the process that way when the Wayland connection has failed; SDL reports that as a quit.
-void endIfDisplayLost();
+// Ends the process that way when the Wayland connection of `window` has failed; SDL reports
+// that as a quit.
+void endIfDisplayLost(PlatformWindow* window);
 // Where the pointer is on the screen now; false without an X display.
 bool pointerPosition(POINT* position);
 

@@ -126,7 +126,7 @@ void translate(const SDL_Event& event) {
         // An interrupt or termination signal asks the program to close, as the close button does.
         // SDL also sends it when the close button of its only window is pressed, and when the
         // Wayland connection has failed, which ends the program at once.
-        sdlplatform::endIfDisplayLost();
+        sdlplatform::endIfDisplayLost(sdlplatform::newestWindow());
         if (PlatformWindow* window = sdlplatform::newestWindow()) {
             post(window, WM_CLOSE, 0, 0);
         }

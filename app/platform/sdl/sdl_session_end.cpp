@@ -82,8 +82,7 @@ void stopWatchingSessionEnd() {
     }
 }
 
-void endIfDisplayLost() {
-    PlatformWindow* window = newestWindow();
+void endIfDisplayLost(PlatformWindow* window) {
     if (window == nullptr || window->sdlWindow == nullptr) {
         return;
     }
