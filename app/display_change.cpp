@@ -25,8 +25,8 @@ void coverMonitorsAgain(GlWindow& glWindow) {
     RunState& run = glWindow.run;
     if (run.origin.x == area.left && run.origin.y == area.top && glWindow.width == width &&
         glWindow.height == height &&
-        std::equal(viewports.begin(), viewports.end(), run.monitorViewports.begin(), run.monitorViewports.end(),
-                   sameViewport)) {
+        std::equal(viewports.begin(), viewports.end(), run.monitorViewports.begin(),
+                   run.monitorViewports.end(), sameViewport)) {
         return;
     }
     run.origin = POINT{area.left, area.top};
@@ -47,7 +47,8 @@ bool contains(const RECT& rect, const POINT& point) {
 void keepOnAMonitor(GlWindow& glWindow) {
     ScreenLayout screens;
     RECT window{};
-    if (glWindow.fullScreen == 0 || !measureScreens(&screens) || GetWindowRect(glWindow.window, &window) == FALSE) {
+    if (glWindow.fullScreen == 0 || !measureScreens(&screens) ||
+        GetWindowRect(glWindow.window, &window) == FALSE) {
         return;
     }
     const POINT centre{(window.left + window.right) / 2, (window.top + window.bottom) / 2};
@@ -56,8 +57,8 @@ void keepOnAMonitor(GlWindow& glWindow) {
         return;
     }
     const RECT& primary = screens.monitors.front();
-    MoveWindow(glWindow.window, primary.left, primary.top, window.right - window.left, window.bottom - window.top,
-               TRUE);
+    MoveWindow(glWindow.window, primary.left, primary.top, window.right - window.left,
+               window.bottom - window.top, TRUE);
 }
 
 }  // namespace

@@ -119,6 +119,9 @@ void restoreXErrorHandler();
 void watchMonitors();
 bool randrMonitors(std::vector<RECT>* monitors);
 void pumpMonitorEvents();
+bool watchingMonitors();
+// Posts WM_DISPLAYCHANGE to every top-level window: the monitors have changed.
+void tellWindowsDisplayChanged();
 
 // The display session ending from outside (sdl_session_end.cpp): a broken connection to the
 // display tells every window WM_ENDSESSION and ends the process with 1 without touching the

@@ -122,6 +122,12 @@ void translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         translateWindowEvent(event.window);
         break;
+    case SDL_DISPLAYEVENT:
+        // On X11 RandR reports every change, SDL only some.
+        if (!sdlplatform::watchingMonitors()) {
+            sdlplatform::tellWindowsDisplayChanged();
+        }
+        break;
     case SDL_QUIT:
         // An interrupt or termination signal asks the program to close, as the close button does.
         // SDL also sends it when the close button of its only window is pressed, and when the

@@ -8,6 +8,7 @@
 namespace {
 
 using sdlplatform::monitorHandles;
+using sdlplatform::state;
 
 struct Monitor {
     RECT bounds;
@@ -110,4 +111,15 @@ BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
     info->rcWork = monitors[index].work;
     info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
     return TRUE;
+}
+
+void sdlplatform::tellWindowsDisplayChanged() {
+    const std::vector<Monitor> monitors = currentMonitors();
+    const RECT primary = monitors.empty() ? RECT{0, 0, 0, 0} : monitors.front().bounds;
+    const LPARAM size = MAKELPARAM(primary.right - primary.left, primary.bottom - primary.top);
+    for (const auto& window : state.windows) {
+        if ((window->style & WS_CHILD) == 0) {
+            PostMessageA(window.get(), WM_DISPLAYCHANGE, 32, size);
+        }
+    }
 }

@@ -4,8 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <algorithm>
-
 #include "app/platform/sdl/sdl_state.h"
 
 namespace {
@@ -14,16 +12,6 @@ using sdlplatform::session;
 
 Display* watchedDisplay() {
     return session.monitorWatch.display.get();
-}
-
-void tellWindowsDisplayChanged(const std::vector<RECT>& monitors) {
-    const RECT primary = monitors.empty() ? RECT{0, 0, 0, 0} : monitors.front();
-    const LPARAM size = MAKELPARAM(primary.right - primary.left, primary.bottom - primary.top);
-    for (const auto& window : sdlplatform::state.windows) {
-        if ((window->style & WS_CHILD) == 0) {
-            PostMessageA(window.get(), WM_DISPLAYCHANGE, 32, size);
-        }
-    }
 }
 
 }  // namespace
@@ -37,13 +25,18 @@ void watchMonitors() {
     MonitorWatch& watch = session.monitorWatch;
     watch.display.reset(XOpenDisplay(nullptr));
     int errorBase = 0;
-    if (watch.display == nullptr || XRRQueryExtension(watch.display.get(), &watch.eventBase, &errorBase) == False) {
+    if (watch.display == nullptr ||
+        XRRQueryExtension(watch.display.get(), &watch.eventBase, &errorBase) == False) {
         watch.display.reset();
         return;
     }
     XRRSelectInput(watch.display.get(), DefaultRootWindow(watch.display.get()),
                    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
     XFlush(watch.display.get());
+}
+
+bool watchingMonitors() {
+    return watchedDisplay() != nullptr;
 }
 
 bool randrMonitors(std::vector<RECT>* monitors) {
@@ -80,9 +73,8 @@ void pumpMonitorEvents() {
         changed = changed || event.type == session.monitorWatch.eventBase + RRScreenChangeNotify ||
                   event.type == session.monitorWatch.eventBase + RRNotify;
     }
-    std::vector<RECT> monitors;
-    if (changed && randrMonitors(&monitors)) {
-        tellWindowsDisplayChanged(monitors);
+    if (changed) {
+        tellWindowsDisplayChanged();
     }
 }
 

@@ -1,8 +1,8 @@
 // The session with the display ending from outside: the connection to the X server or the
 // Wayland compositor breaking, and the terminal or login session hanging up.
-#include <dlfcn.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <csignal>
 #include <cstdio>
@@ -66,7 +66,8 @@ void onHangUp(int) {
 namespace sdlplatform {
 
 void watchSessionEnd() {
-    session.previousIOErrorHandler = reinterpret_cast<XlibIOErrorHandler>(XSetIOErrorHandler(onXConnectionLost));
+    session.previousIOErrorHandler =
+        reinterpret_cast<XlibIOErrorHandler>(XSetIOErrorHandler(onXConnectionLost));
     // Left alone when ignored: `nohup` asks for the program to outlive its terminal.
     struct sigaction current {};
     if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
@@ -88,7 +89,8 @@ void endIfDisplayLost(PlatformWindow* window) {
     }
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window->sdlWindow.get(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
+    if (SDL_GetWindowWMInfo(window->sdlWindow.get(), &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_WAYLAND) {
         return;  // Xlib reports a broken X connection itself
     }
     const WaylandErrorCheck check = waylandErrorCheck();
