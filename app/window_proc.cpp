@@ -2,6 +2,7 @@
 // that would start the screen saver, the mode toggle, and the keys the shell handles itself, each
 // as the window's role says.
 #include "app/app_state.h"
+#include "app/display_change.h"
 #include "app/gl_window.h"
 #include "app/saver_input.h"
 #include "scene/kaleidoscope.h"
@@ -84,6 +85,20 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_CLOSE:
         glWindow->requestQuit();
+        return 0;
+    case WM_DISPLAYCHANGE:
+        if (hwnd == glWindow->window) {
+            followDisplayChange(*glWindow);
+        }
+        break;
+    case WM_ENDSESSION:
+        // The session ends (a logoff, or the display gone): the process may end as soon as this
+        // returns, so the snapshots already taken are written now. Nothing here may draw or touch
+        // the window, whose display may be gone.
+        if (wParam != FALSE) {
+            finishSnapshots();
+            glWindow->requestQuit();
+        }
         return 0;
     case WM_KEYDOWN:
         if (wParam > kLastKeyCode || !role.takesKeys) {

@@ -165,9 +165,10 @@ stop_xorg() {
 }
 
 # each_monitor_shows_figure SHOT ROOT_COLOUR: every monitor of MONITORS in the screenshot of the
-# root shows a picture (not all black) and not one pixel of the root window's colour.
+# root shows a picture (not all black), not one pixel of the root window's colour, and a figure
+# centred on that monitor (one figure stretched over several monitors is not).
 each_monitor_shows_figure() {
-    local shot=$1 colour=$2 monitor mean bare
+    local shot=$1 colour=$2 monitor mean bare centred
     for monitor in $MONITORS; do
         mean=$(convert "$shot" -crop "$monitor" +repage -format '%[fx:mean]' info:)
         python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.002 else 1)" "$mean" ||
@@ -176,6 +177,9 @@ each_monitor_shows_figure() {
             -format '%[fx:round(w*h*(1-mean))]' info:)
         [ "$bare" -eq 0 ] || fail "$bare pixels of the desktop show on the monitor $monitor"
     done
+    # shellcheck disable=SC2086 # one argument per monitor
+    centred=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../tools/figure_centred.py" "$shot" $MONITORS) ||
+        fail "not a figure centred on each monitor (turned about its centre, the picture differs by):"$'\n'"$centred"
 }
 
 # saver_user: the user a screen-saver daemon runs as (USER_NAME), with an empty home of its own

@@ -2,6 +2,8 @@
 # "/s" on a desktop of two monitors (Xorg's dummy driver): one window over both, a figure on each
 # monitor and not one pixel of the desktop anywhere, and the pointer moving on the second monitor
 # ends it with 0. Both with the second monitor right of the primary and, smaller, left of it.
+# Then monitors coming and going under a running saver: one added is covered with a figure of its
+# own within 2 s, and removed again the saver goes on over the primary alone.
 source "$(dirname "$0")/lib.sh"
 
 ROOT_COLOUR='#3d8b2f'
@@ -31,4 +33,28 @@ for layout in right left; do
         fail "$layout: the pointer on the monitor $second ended the saver with $EXIT_STATUS: $(cat "$WORK_DIR/stderr")"
     stop_xorg
 done
+
+start_xorg_monitors right
+xsetroot -solid "$ROOT_COLOUR"
+read -r primary second <<<"$MONITORS"
+xrandr --output DUMMY1 --off
+xdotool mousemove 640 360
+start_program /s
+window=$(wait_for_window)
+wait_for_picture "$window"
+xrandr --output DUMMY1 --mode 1280x720 --pos 1280x0
+sleep 2
+import -window root "$WORK_DIR/added.png"
+each_monitor_shows_figure "$WORK_DIR/added.png" "$ROOT_COLOUR"
+xrandr --output DUMMY1 --off
+sleep 2
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the saver ended when a monitor was removed: $(cat "$WORK_DIR/stderr")"
+[ "$(geometry "$window")" = "0 0 1280 720" ] ||
+    fail "with the second monitor removed the saver's window is at $(geometry "$window")"
+import -window root "$WORK_DIR/removed.png"
+MONITORS=$primary each_monitor_shows_figure "$WORK_DIR/removed.png" "$ROOT_COLOUR"
+xdotool mousemove 680 360
+wait_for_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "the saver ended with $EXIT_STATUS after the monitors changed"
+stop_xorg
 echo "saver on two monitors: ok"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# P held down takes a snapshot at every key repeat; Escape or SIGTERM in the middle of the burst
-# ends the program with status 0 once every snapshot asked for is written: consecutive numbers,
-# every file a valid PNG, no temporary file left.
+# P held down takes a snapshot at every key repeat; Escape, SIGTERM or SIGHUP (a closing terminal
+# or session) in the middle of the burst ends the program with status 0 once every snapshot asked
+# for is written: consecutive numbers, every file a valid PNG, no temporary file left.
 source "$(dirname "$0")/lib.sh"
 
 # hold_p_then WINDOW COMMAND...: holds P for two seconds, runs COMMAND with P still down.
@@ -32,19 +32,17 @@ check_burst() {
 
 start_xvfb 640x480
 
-start_program
-window=$(wait_for_window)
-wait_for_picture "$window"
-hold_p_then "$window" xdotool key Escape
-wait_for_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "Escape during a burst ended the program with $EXIT_STATUS"
-check_burst
-
-start_program
-window=$(wait_for_window)
-wait_for_picture "$window"
-hold_p_then "$window" kill -TERM "$PROGRAM_PID"
-wait_for_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "SIGTERM during a burst ended the program with $EXIT_STATUS"
-check_burst
+# How the burst is ended: a key, or a signal as a daemon or a closing terminal sends it.
+for ending in "xdotool key Escape" "kill -TERM" "kill -HUP"; do
+    start_program
+    window=$(wait_for_window)
+    wait_for_picture "$window"
+    case "$ending" in
+    kill*) hold_p_then "$window" $ending "$PROGRAM_PID" ;;
+    *) hold_p_then "$window" $ending ;;
+    esac
+    wait_for_exit
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$ending during a burst ended the program with $EXIT_STATUS"
+    check_burst
+done
 echo "snapshot bursts: ok"

@@ -84,7 +84,11 @@ TEST_P(SaverInput, EndsTheSaverUnlessThePointerStayedPut) {
     SendMessageA(glWindow.window, GetParam().message, GetParam().wParam, 0);
     EXPECT_EQ(running, !GetParam().endsSaver);
     EXPECT_EQ(glWindow.scene->mirrorsOff, mirrorsOffBefore) << "keys do not steer the saver";
-    EXPECT_EQ(fullScreenMode, 1) << "F1 does not switch the saver to a window";
+    // A switch of window mode would wait in the queue until the loop hands it over.
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        EXPECT_NE(msg.message, kModeToggleMessage) << "input does not switch the saver to a window";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, SaverInput, testing::ValuesIn(kInputs),

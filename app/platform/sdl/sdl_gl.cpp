@@ -163,6 +163,9 @@ BOOL SwapBuffers(HDC deviceContext) {
         return FALSE;
     }
     SDL_GL_SwapWindow(window->sdlWindow.get());
+    // A Wayland swap waits for the compositor, and SDL reports a connection that failed there
+    // only at its next look at the events: checked here, the program ends a frame sooner.
+    sdlplatform::endIfDisplayLost(window);
     ++state.swaps;
     return TRUE;
 }

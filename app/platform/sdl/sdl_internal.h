@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/platform/platform_testing.h"
 #include "app/platform/win32_api.h"
@@ -30,7 +31,7 @@ struct PlatformCursor {
     int unused = 0;
 };
 
-// A monitor is one of SDL's displays, named by its index.
+// A monitor, named by its place in the list of monitors (sdl_monitors.cpp), the primary first.
 struct PlatformMonitor {
     int display = 0;
 };
@@ -117,6 +118,25 @@ void forgetHost(PlatformWindow* child);
 void pumpHostEvents();
 // Puts back Xlib's handler of failed requests that the layer's replaced; at shutdown.
 void restoreXErrorHandler();
+// The X server's monitors (sdl_randr.cpp), watched from the start of the video on X11: the
+// primary first, false where RandR cannot say; a change posts WM_DISPLAYCHANGE to the top-level
+// windows.
+void watchMonitors();
+bool randrMonitors(std::vector<RECT>* monitors);
+void pumpMonitorEvents();
+bool watchingMonitors();
+// Posts WM_DISPLAYCHANGE to every top-level window: the monitors have changed.
+void tellWindowsDisplayChanged();
+
+// The display session ending from outside (sdl_session_end.cpp): a broken connection to the
+// display tells every window WM_ENDSESSION and ends the process with 1 without touching the
+// display again; a hang-up asks the program to close, as SIGTERM does. Watched while the video
+// runs.
+void watchSessionEnd();
+void stopWatchingSessionEnd();
+// Ends the process that way when the Wayland connection of `window` has failed; SDL reports
+// that as a quit.
+void endIfDisplayLost(PlatformWindow* window);
 // Where the pointer is on the screen now; false without an X display.
 bool pointerPosition(POINT* position);
 

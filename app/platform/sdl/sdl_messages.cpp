@@ -122,9 +122,17 @@ void translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         translateWindowEvent(event.window);
         break;
+    case SDL_DISPLAYEVENT:
+        // On X11 RandR reports every change, SDL only some.
+        if (!sdlplatform::watchingMonitors()) {
+            sdlplatform::tellWindowsDisplayChanged();
+        }
+        break;
     case SDL_QUIT:
         // An interrupt or termination signal asks the program to close, as the close button does.
-        // SDL also sends it when the close button of its only window is pressed.
+        // SDL also sends it when the close button of its only window is pressed, and when the
+        // Wayland connection has failed, which ends the program at once.
+        sdlplatform::endIfDisplayLost(sdlplatform::newestWindow());
         if (PlatformWindow* window = sdlplatform::newestWindow()) {
             post(window, WM_CLOSE, 0, 0);
         }
@@ -143,6 +151,7 @@ void pumpEvents() {
         translate(event);
     }
     sdlplatform::pumpHostEvents();
+    sdlplatform::pumpMonitorEvents();
 }
 
 bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {

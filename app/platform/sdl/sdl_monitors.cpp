@@ -1,46 +1,67 @@
-// The monitors over SDL: each of SDL's displays is a monitor, the first one the primary, and the
-// virtual screen is the smallest rectangle that holds them all.
+// The monitors: RandR's on X11, as they are now, and elsewhere SDL's displays; the first one the
+// primary, and the virtual screen the smallest rectangle that holds them all.
 #include <algorithm>
+#include <vector>
 
 #include "app/platform/sdl/sdl_state.h"
 
 namespace {
 
 using sdlplatform::monitorHandles;
+using sdlplatform::state;
 
-int monitorCount() {
-    if (!sdlplatform::ensureVideo()) {
-        return 0;
-    }
-    return std::clamp(SDL_GetNumVideoDisplays(), 0, static_cast<int>(monitorHandles.size()));
+struct Monitor {
+    RECT bounds;
+    RECT work;  // the part left free of panels
+};
+
+RECT rectOf(const SDL_Rect& rect) {
+    return RECT{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
 }
 
-bool displayRect(int display, RECT* rect) {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
-        return false;
+std::vector<Monitor> sdlDisplays() {
+    std::vector<Monitor> monitors;
+    const int count = std::clamp(SDL_GetNumVideoDisplays(), 0, static_cast<int>(monitorHandles.size()));
+    for (int display = 0; display < count; ++display) {
+        SDL_Rect bounds;
+        SDL_Rect usable;
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            continue;
+        }
+        const RECT rect = rectOf(bounds);
+        monitors.push_back({rect, SDL_GetDisplayUsableBounds(display, &usable) == 0 ? rectOf(usable) : rect});
     }
-    *rect = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-    return true;
+    return monitors;
+}
+
+std::vector<Monitor> currentMonitors() {
+    if (!sdlplatform::ensureVideo()) {
+        return {};
+    }
+    std::vector<RECT> randr;
+    if (!sdlplatform::randrMonitors(&randr)) {
+        return sdlDisplays();
+    }
+    std::vector<Monitor> monitors;
+    for (const RECT& rect : randr) {
+        if (monitors.size() < monitorHandles.size()) {
+            monitors.push_back({rect, rect});
+        }
+    }
+    return monitors;
 }
 
 RECT virtualScreen() {
-    RECT all{0, 0, 0, 0};
-    bool first = true;
-    for (int display = 0; display < monitorCount(); ++display) {
-        RECT one;
-        if (!displayRect(display, &one)) {
-            continue;
-        }
-        if (first) {
-            all = one;
-            first = false;
-            continue;
-        }
-        all.left = std::min(all.left, one.left);
-        all.top = std::min(all.top, one.top);
-        all.right = std::max(all.right, one.right);
-        all.bottom = std::max(all.bottom, one.bottom);
+    const std::vector<Monitor> monitors = currentMonitors();
+    if (monitors.empty()) {
+        return RECT{0, 0, 0, 0};
+    }
+    RECT all = monitors.front().bounds;
+    for (const Monitor& monitor : monitors) {
+        all.left = std::min(all.left, monitor.bounds.left);
+        all.top = std::min(all.top, monitor.bounds.top);
+        all.right = std::max(all.right, monitor.bounds.right);
+        all.bottom = std::max(all.bottom, monitor.bounds.bottom);
     }
     return all;
 }
@@ -67,28 +88,38 @@ BOOL EnumDisplayMonitors(HDC, const RECT*, MONITORENUMPROC callback, LPARAM data
     if (callback == nullptr) {
         return FALSE;
     }
-    const int count = monitorCount();
-    for (int display = 0; display < count; ++display) {
-        RECT bounds;
-        if (!displayRect(display, &bounds)) {
-            continue;
-        }
-        if (callback(&monitorHandles[static_cast<std::size_t>(display)], nullptr, &bounds, data) == FALSE) {
+    const std::vector<Monitor> monitors = currentMonitors();
+    for (std::size_t index = 0; index < monitors.size(); ++index) {
+        RECT bounds = monitors[index].bounds;
+        if (callback(&monitorHandles[index], nullptr, &bounds, data) == FALSE) {
             break;
         }
     }
-    return count > 0 ? TRUE : FALSE;
+    return monitors.empty() ? FALSE : TRUE;
 }
 
 BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
-    if (monitor == nullptr || info == nullptr || info->cbSize != sizeof(MONITORINFO) ||
-        monitor->display >= monitorCount() || !displayRect(monitor->display, &info->rcMonitor)) {
+    if (monitor == nullptr || info == nullptr || info->cbSize != sizeof(MONITORINFO)) {
         return FALSE;
     }
-    SDL_Rect usable;
-    info->rcWork = SDL_GetDisplayUsableBounds(monitor->display, &usable) == 0
-                       ? RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}
-                       : info->rcMonitor;
-    info->dwFlags = monitor->display == 0 ? MONITORINFOF_PRIMARY : 0;
+    const std::vector<Monitor> monitors = currentMonitors();
+    const auto index = static_cast<std::size_t>(monitor->display);
+    if (index >= monitors.size()) {
+        return FALSE;
+    }
+    info->rcMonitor = monitors[index].bounds;
+    info->rcWork = monitors[index].work;
+    info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
     return TRUE;
+}
+
+void sdlplatform::tellWindowsDisplayChanged() {
+    const std::vector<Monitor> monitors = currentMonitors();
+    const RECT primary = monitors.empty() ? RECT{0, 0, 0, 0} : monitors.front().bounds;
+    const LPARAM size = MAKELPARAM(primary.right - primary.left, primary.bottom - primary.top);
+    for (const auto& window : state.windows) {
+        if ((window->style & WS_CHILD) == 0) {
+            PostMessageA(window.get(), WM_DISPLAYCHANGE, 32, size);
+        }
+    }
 }

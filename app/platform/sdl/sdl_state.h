@@ -55,9 +55,18 @@ struct HostWatch {
     bool trapped = false;
 };
 
+// The connection on which the layer reads the X server's monitors and hears of their changes
+// (sdl_randr.cpp); none where the display is not X11 or lacks RandR.
+struct MonitorWatch {
+    HostDisplayHandle display;
+    int eventBase = 0;
+};
+
 // Xlib's handler of failed requests, kept as a plain function pointer so that Xlib's types stay
 // out of this header; sdl_host.cpp casts it back to Xlib's XErrorHandler before calling it.
 using XlibErrorHandler = void (*)();
+// Xlib's handler of a broken connection, kept the same way (sdl_session_end.cpp).
+using XlibIOErrorHandler = void (*)();
 
 struct PlatformState {
     // Members are released in this order when the state is replaced: GL contexts before the
@@ -100,6 +109,10 @@ struct Session {
     // replaced.
     bool errorHandlerInstalled = false;
     XlibErrorHandler previousErrorHandler = nullptr;
+    // Replaced while the video runs: the end of a lost display, and a hang-up.
+    XlibIOErrorHandler previousIOErrorHandler = nullptr;
+    bool handlingHangUp = false;
+    MonitorWatch monitorWatch;
 };
 
 extern PlatformState state;

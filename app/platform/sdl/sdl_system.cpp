@@ -46,6 +46,8 @@ bool ensureVideo() {
         return false;
     }
     session.videoRunning = true;
+    watchSessionEnd();
+    watchMonitors();
     // Without a GL library no window can get a pixel format, which reports the failure.
     session.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     applyWindowPresence();
@@ -91,6 +93,7 @@ void shutdownPlatform() {
     }
     if (sdlplatform::session.videoRunning) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdlplatform::stopWatchingSessionEnd();
     }
     sdlplatform::session = sdlplatform::Session{};
     SDL_Quit();

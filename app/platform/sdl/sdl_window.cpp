@@ -301,6 +301,9 @@ BOOL DestroyWindow(HWND window) {
         sdlplatform::collectPendingEvents();
     }
     sdlplatform::discardMessagesFor(window);
+    // Released while the record still stands: should the display be lost on the way, its
+    // procedure still hears that the session ends.
+    found->sdlWindow.reset();
     state.windows.erase(std::find_if(state.windows.begin(), state.windows.end(),
                                      [found](const auto& owned) { return owned.get() == found; }));
     sdlplatform::applyWindowPresence();

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The X server goes away under the program: for each way of starting it and each moment (starting
+# up, drawing, rebuilding its window after F1, a SIGTERM at the same instant, snapshots waiting for
+# their writer), it ends within 3 s and never spins on; once it had drawn, with status 1 and one
+# line naming the display, and the snapshots whose pixels it had read back are written whole. The
+# racy moments run many times: a hang that shows once in ten runs shows here.
+source "$(dirname "$0")/lib.sh"
+CHUNKS="$(dirname "$0")/../tools/png_chunks.py"
+command -v xdotool >/dev/null 2>&1 || skip "xdotool is missing (tools/install-deps.sh test installs it)"
+
+# FORM (arguments, "-" for none) MOMENT RUNS
+CASES=(
+    "- starting 10"
+    "- drawing 2"
+    "- rebuilding 10"
+    "- terminated 10"
+    "- snapshots 2"
+    "--root starting 6"
+    "--root drawing 2"
+    "--root terminated 8"
+    "/s starting 6"
+    "/s drawing 2"
+    "/s terminated 8"
+)
+
+# now: milliseconds on the wall clock.
+now() {
+    local stamp=${EPOCHREALTIME/[.,]/}
+    echo $((stamp / 1000))
+}
+
+# shows_picture: the root window shows something other than black.
+shows_picture() {
+    local mean
+    mean=$(import -window root png:- 2>/dev/null | convert - -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+    python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.002 else 1)" "$mean"
+}
+
+wait_until_drawing() {
+    for _ in $(seq 1 120); do
+        shows_picture && return 0
+        kill -0 "$PROGRAM_PID" 2>/dev/null || fail "$1: the program ended early: $(cat "$WORK_DIR/stderr")"
+        sleep 0.25
+    done
+    fail "$1: nothing was drawn for 30 s"
+}
+
+# published: the number of snapshot files in the work directory.
+published() { find "$WORK_DIR" -maxdepth 1 -name 'snap_*.png' | wc -l; }
+
+run_case() {
+    local form=$1 moment=$2 run=$3 name="$1 $2 #$3" args=() killed=() window start end status before=0
+    [ "$form" = - ] || args=("$form")
+    rm -f "$WORK_DIR"/snap_*.png "$WORK_DIR"/.snap_*
+    # Snapshots of a larger screen take the writer long enough that it falls behind a held P.
+    local size=640x480
+    [ "$moment" != snapshots ] || size=800x600
+    start_xvfb "$size"
+    start_program "${args[@]}"
+    killed=("$XVFB_PID")
+    case "$moment" in
+    starting)
+        sleep "$(python3 -c "import random; print(random.uniform(0, 0.8))")"
+        ;;
+    drawing)
+        wait_until_drawing "$name"
+        ;;
+    rebuilding)
+        window=$(wait_for_window)
+        wait_until_drawing "$name"
+        press "$window" F1
+        sleep "$(python3 -c "import random; print(random.uniform(0, 0.3))")"
+        ;;
+    terminated)
+        wait_until_drawing "$name"
+        killed+=("$PROGRAM_PID")
+        ;;
+    snapshots)
+        # P held past the start of its key repeat: the writer falls behind, with frames read back
+        # and waiting in its queue.
+        window=$(wait_for_window)
+        wait_until_drawing "$name"
+        xdotool windowfocus --sync "$window" keydown p
+        sleep 1.5
+        before=$(published)
+        ;;
+    esac
+    start=$(now)
+    kill "${killed[@]}"
+    status=""
+    while :; do
+        end=$(now)
+        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            status=0
+            wait "$PROGRAM_PID" || status=$?
+            break
+        fi
+        [ $((end - start)) -lt 3000 ] || break
+        sleep 0.05
+    done
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+    [ -n "$status" ] || fail "$name: the program still runs 3 s after its display went;" \
+        "its threads: $(cat /proc/"$PROGRAM_PID"/task/*/stat 2>/dev/null | awk '{print $2, $3}' | sort | uniq -c | tr '\n' ' ')"
+    PROGRAM_PID=""
+    [ "$status" -lt 128 ] || fail "$name: the program ended by signal $((status - 128))"
+    echo "$name: ended with $status after $((end - start)) ms"
+    if [ "$moment" != starting ] && [ "$moment" != terminated ]; then
+        [ "$status" -eq 1 ] || fail "$name: ended with $status, not 1: $(cat "$WORK_DIR/stderr")"
+        grep -qx "prismhollow: the connection to the display $DISPLAY was lost" "$WORK_DIR/stderr" ||
+            fail "$name: no line names the lost display: $(cat "$WORK_DIR/stderr")"
+    fi
+    if [ "$moment" = snapshots ]; then
+        local after file
+        after=$(published)
+        [ "$after" -gt "$before" ] || fail "$name: the snapshots waiting for the writer were lost ($before files before, $after after)"
+        for file in "$WORK_DIR"/snap_*.png; do
+            python3 "$CHUNKS" "$file" >/dev/null || fail "$name: $(basename "$file") is not a whole PNG"
+        done
+        [ -z "$(find "$WORK_DIR" -maxdepth 1 -name '.snap_*')" ] || fail "$name: a temporary file was left"
+        echo "$name: $before snapshots written before the display went, $after in all"
+    fi
+}
+
+for entry in "${CASES[@]}"; do
+    read -r form moment runs <<<"$entry"
+    for run in $(seq 1 "$runs"); do
+        run_case "$form" "$moment" "$run"
+    done
+done
+echo "display gone: ok"
