@@ -79,6 +79,10 @@ public:
     bool wedgeHeld = false;
 
 private:
+    // Pixels per unit at unit distance from the eye, in the viewport the figure is drawn into.
+    float passPixelsPerUnit() const;
+    // The glow's summed copy as read back, to find where the overlay adds anything.
+    std::vector<unsigned char> glowSumPixels;
     void setUpGlow();
     void deleteGlow();
 };
