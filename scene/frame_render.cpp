@@ -34,6 +34,12 @@ float Kaleidoscope::passPixelsPerUnit() const {
     return static_cast<float>(std::min(across, up));
 }
 
+void Kaleidoscope::reached(FrameStep step) const {
+    if (stepObserver != nullptr) {
+        stepObserver->reached(stepObserver->context, step);
+    }
+}
+
 void Kaleidoscope::renderFrame() {
     mirrored = !mirrorsOff;
 
@@ -42,10 +48,12 @@ void Kaleidoscope::renderFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    reached(FrameStep::Cleared);
 
     updateClock();
     discField->update();
     const MirrorWedge& wedge = wedgeForFrame();
+    reached(FrameStep::Updated);
 
     if (viewports.empty()) {
         drawView({0, 0, width, height}, wedge);
@@ -63,10 +71,13 @@ void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge)
     if (glow) {
         captureGlow(wedge);
     }
+    reached(FrameStep::GlowCaptured);
     drawFigure(wedge, true);
+    reached(FrameStep::FigureDrawn);
     if (glow) {
         drawGlow(kGlowLayers, kGlowStep);
     }
+    reached(FrameStep::GlowOverlaid);
 }
 
 void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
