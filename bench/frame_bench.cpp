@@ -54,7 +54,8 @@ void stepReached(void* context, FrameStep step) {
     case FrameStep::Updated:
         timer->times.update += ms;
         // Asked again, the wedge is the one the frame draws.
-        recordFrameCalls(*timer->scene, timer->scene->wedgeForFrame(), timer->scene->glowActive(), timer->calls);
+        recordFrameCalls(*timer->scene, timer->scene->wedgeForFrame(), timer->scene->glowActive(),
+                         timer->calls);
         break;
     case FrameStep::GlowCaptured:
         timer->times.glowCapture += ms;

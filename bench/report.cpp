@@ -28,9 +28,10 @@ void printFrameParts(const BenchReport& report) {
     if (report.variants.empty()) {
         return;
     }
-    std::printf("\nFrame parts, ms per frame, median [interquartile range], glFinish after each part; the program's\n"
-                "own frame, its steps timed as it reports them; frames sampled evenly over %.0f s of scene time\n",
-                report.variants.front().sceneSeconds);
+    std::printf(
+        "\nFrame parts, ms per frame, median [interquartile range], glFinish after each part; the program's\n"
+        "own frame, its steps timed as it reports them; frames sampled evenly over %.0f s of scene time\n",
+        report.variants.front().sceneSeconds);
     std::printf("%-10s %6s %-4s %-7s %6s  %-14s %-14s %-15s %-16s %-16s %-16s\n", "size", "wedges", "glow",
                 "mirrors", "frames", "clear+camera", "disc update", "glow capture", "figure", "glow overlay",
                 "sum of parts");
