@@ -3,9 +3,9 @@
 //
 // The layers are magnified copies of one small, smooth picture, so their sum is as smooth: it is
 // summed once at the copy's size, in a corner of the back buffer, and that sum is laid over the
-// picture as a single layer. On a software rasteriser this is one full-screen pass instead of
-// twelve. The sum of non-negative layers stays below half of full brightness, so the saturating
-// additions give the same result summed first.
+// picture as a single layer, only where the sum is not black. On a software rasteriser this is at
+// most one full-screen pass instead of twelve. The sum of non-negative layers stays below half of
+// full brightness, so the saturating additions give the same result summed first.
 #include "scene/glow.h"
 
 #include <cstddef>
