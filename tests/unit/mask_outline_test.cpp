@@ -32,7 +32,7 @@ bool insideAt(const CellOutline& outline, float column, float row) {
 
 TEST(MaskOutline, CoversWhatEachLevelSamplesAndNoMore) {
     // Two cells; the first shows one texel at column 10, row 20, and one just clear beside it.
-    std::vector<unsigned char> alpha(2 * kCell * kCell, 0);
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(2 * kCell * kCell), 0);
     alpha[20 * 2 * kCell + 10] = 200;
     alpha[40 * 2 * kCell + 40] = kClearAlpha;
     const std::vector<CellOutline> outlines = outlineCells(alpha.data(), 2 * kCell, kCell, kCell);
@@ -63,7 +63,7 @@ TEST(MaskOutline, CoversWhatEachLevelSamplesAndNoMore) {
 }
 
 TEST(MaskOutline, RejectsImagesThatAreNotARowOfCells) {
-    const std::vector<unsigned char> alpha(100 * kCell, 255);
+    const std::vector<unsigned char> alpha(static_cast<std::size_t>(100 * kCell), 255);
     EXPECT_TRUE(outlineCells(alpha.data(), 100, kCell, kCell).empty());
     EXPECT_TRUE(outlineCells(nullptr, 2 * kCell, kCell, kCell).empty());
 }
