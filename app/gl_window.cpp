@@ -15,7 +15,9 @@ PIXELFORMATDESCRIPTOR pixelFormatFor(std::int32_t colorBits) {
     descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_STEREO;
     descriptor.iPixelType = PFD_TYPE_RGBA;
     descriptor.cColorBits = static_cast<BYTE>(colorBits);
-    descriptor.cDepthBits = 16;
+    // No depth or stencil buffer: the picture is blended in drawing order and tests neither, and
+    // a software rasteriser would otherwise clear and carry one at every frame.
+    descriptor.cDepthBits = 0;
     descriptor.iLayerType = PFD_MAIN_PLANE;
     return descriptor;
 }

@@ -35,9 +35,12 @@ bool findResourceBytes(const void* source, ResourceBlock* found) {
 
 }  // namespace
 
-bool loadMaskImage(MaskImage& image, const char* resourceName) {
+bool loadMaskImage(MaskImage& image, const char* resourceName, std::int32_t cellSize) {
     if (!decodeMask(image, findResourceBytes, resourceName)) {
         return false;
+    }
+    if (cellSize > 0 && image.bitsPerPixel == 8) {
+        image.cellOutlines = outlineCells(image.pixels, image.width, image.height, cellSize);
     }
     return uploadMaskTexture(image);
 }

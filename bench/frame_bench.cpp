@@ -34,42 +34,55 @@ struct SplitTimes {
     double glowOverlay = 0.0;
 };
 
-// The frame's steps in the frame's own order, through the scene's public operations, with a
-// clock reading between them. The calls the frame makes are recorded, outside the timed spans.
+// Times each step of the program's own frame as the scene reports it, with glFinish before each
+// clock reading. The frame's calls are recorded once its update is done, outside the timed spans.
+struct SplitTimer {
+    Kaleidoscope* scene = nullptr;
+    FrameCalls* calls = nullptr;
+    Clock::time_point last;
+    SplitTimes times;
+};
+
+void stepReached(void* context, FrameStep step) {
+    auto* timer = static_cast<SplitTimer*>(context);
+    const Clock::time_point now = step == FrameStep::Updated ? Clock::now() : finished();
+    const double ms = msSince(timer->last, now);
+    switch (step) {
+    case FrameStep::Cleared:
+        timer->times.clear += ms;
+        break;
+    case FrameStep::Updated:
+        timer->times.update += ms;
+        // Asked again, the wedge is the one the frame draws.
+        recordFrameCalls(*timer->scene, timer->scene->wedgeForFrame(), timer->scene->glowActive(),
+                         timer->calls);
+        break;
+    case FrameStep::GlowCaptured:
+        timer->times.glowCapture += ms;
+        break;
+    case FrameStep::FigureDrawn:
+        timer->times.figure += ms;
+        break;
+    case FrameStep::GlowOverlaid:
+        timer->times.glowOverlay += ms;
+        break;
+    }
+    timer->last = Clock::now();
+}
+
 SplitTimes splitFrame(SceneRig& rig, FrameCalls* calls) {
     Kaleidoscope& scene = rig.scene();
-    SplitTimes times;
-    const Clock::time_point start = finished();
-    scene.mirrored = !scene.mirrorsOff;
-    glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    const Clock::time_point cleared = finished();
-    scene.updateClock();
-    scene.discField->update();
-    const MirrorWedge& wedge = scene.wedgeForFrame();
-    const Clock::time_point updated = Clock::now();
-    const bool glow = rig.scene().glowActive();
-    recordFrameCalls(scene, wedge, glow, calls);
-    const Clock::time_point recorded = Clock::now();
-    if (glow) {
-        scene.captureGlow(wedge);
-    }
-    const Clock::time_point captured = finished();
-    scene.drawFigure(wedge, true);
-    const Clock::time_point drawn = finished();
-    if (glow) {
-        scene.drawGlow(kGlowLayers, kGlowStep);
-    }
-    glFlush();
-    const Clock::time_point overlaid = finished();
-    times.clear = msSince(start, cleared);
-    times.update = msSince(cleared, updated);
-    times.glowCapture = msSince(recorded, captured);
-    times.figure = msSince(captured, drawn);
-    times.glowOverlay = msSince(drawn, overlaid);
-    return times;
+    SplitTimer timer;
+    timer.scene = &scene;
+    timer.calls = calls;
+    const FrameStepObserver observer{stepReached, &timer};
+    timer.last = finished();
+    scene.stepObserver = &observer;
+    scene.renderFrame();
+    scene.stepObserver = nullptr;
+    // The frame's closing flush, after the last view's overlay.
+    timer.times.glowOverlay += msSince(timer.last, finished());
+    return timer.times;
 }
 
 // CPU time of the whole process, the driver's rasteriser threads included. Other processes on
@@ -147,22 +160,21 @@ VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudge
     }
 
     // The split run, which also records each frame's calls for the reference.
-    std::vector<FrameCalls> calls(static_cast<std::size_t>(budget.maxFrames));
+    const int frames = std::max(1, budget.frames);
+    const int stride = std::max(1, static_cast<int>(budget.sceneSeconds * 30.0 / frames));
+    result.sceneSeconds = static_cast<double>(stride * frames) / 30.0;
+    std::vector<FrameCalls> calls(static_cast<std::size_t>(frames));
     std::vector<double> clear, update, capture, figure, overlay, parts;
     rig.restart(variant);
-    const Clock::time_point runStart = Clock::now();
-    int frames = 0;
-    while (frames < budget.maxFrames &&
-           (frames < budget.minFrames || msSince(runStart, Clock::now()) < budget.seconds * 1000.0)) {
-        rig.nextFrame();
-        const SplitTimes t = splitFrame(rig, &calls[static_cast<std::size_t>(frames)]);
+    for (int i = 0; i < frames; ++i) {
+        rig.nextFrame(stride);
+        const SplitTimes t = splitFrame(rig, &calls[static_cast<std::size_t>(i)]);
         clear.push_back(t.clear);
         update.push_back(t.update);
         capture.push_back(t.glowCapture);
         figure.push_back(t.figure);
         overlay.push_back(t.glowOverlay);
         parts.push_back(t.clear + t.update + t.glowCapture + t.figure + t.glowOverlay);
-        ++frames;
     }
     const std::vector<std::uint8_t> splitPixels = rig.gl().readRgb();
     result.frames = frames;
@@ -180,7 +192,7 @@ VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudge
     AllocationCounts allocations;
     rig.restart(variant);
     for (int i = 0; i < frames; ++i) {
-        rig.nextFrame();
+        rig.nextFrame(stride);
         const FrameCalls& frameCalls = calls[static_cast<std::size_t>(i)];
         const bool last = i == frames - 1;
         FrameTime program;

@@ -9,12 +9,13 @@
 #include "stats.h"
 #include "support/picture_difference.h"
 
+// The measured frames are spread evenly over a stretch of scene time long enough for the field's
+// drifting look (sizes, spins, which discs are big) to pass through several settings; the frames
+// between them are stepped through the scene's update only, as the program would have.
 struct FrameBudget {
     int warmUpFrames = 2;
-    int minFrames = 7;
-    int maxFrames = 30;
-    // The split run stops adding frames after this long (once it has minFrames).
-    double seconds = 2.5;
+    int frames = 32;
+    double sceneSeconds = 64.0;
 };
 
 struct VariantResult {
@@ -23,6 +24,8 @@ struct VariantResult {
     int height = 0;
     int wedgeCount = 0;
     int frames = 0;
+    // The stretch of scene time the frames were sampled from.
+    double sceneSeconds = 0.0;
     // Milliseconds per frame.
     Summary clear;
     Summary update;

@@ -141,11 +141,6 @@ int runBenchmark(const Options& options) {
 
     useSteppedClock();
     FrameBudget budget;
-    if (options.quick) {
-        budget.minFrames = 3;
-        budget.maxFrames = 6;
-        budget.seconds = 0.5;
-    }
     std::vector<ScreenSize> sizes(std::begin(kSizes), std::end(kSizes));
     if (options.width > 0) {
         sizes = {{options.width, options.height}};
@@ -164,6 +159,9 @@ int runBenchmark(const Options& options) {
         if (report.renderer.empty()) {
             report.renderer = rendererDescription();
         }
+        // Fewer frames where each costs more; the stretch of scene time they cover stays the same.
+        const int pixels = size.width * size.height;
+        budget.frames = options.quick ? 6 : pixels <= 1280 * 720 ? 32 : pixels <= 1920 * 1080 ? 16 : 8;
         for (const Variant& variant : options.frames ? variantsToMeasure() : std::vector<Variant>{}) {
             std::fprintf(stderr, "%dx%d, configuration %d, glow %d, mirrors %d...\n", size.width, size.height,
                          variant.wedgeIndex + 1, variant.glow ? 1 : 0, variant.mirrors ? 1 : 0);

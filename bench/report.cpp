@@ -28,7 +28,10 @@ void printFrameParts(const BenchReport& report) {
     if (report.variants.empty()) {
         return;
     }
-    std::printf("\nFrame parts, ms per frame, median [interquartile range], glFinish after each part\n");
+    std::printf(
+        "\nFrame parts, ms per frame, median [interquartile range], glFinish after each part; the program's\n"
+        "own frame, its steps timed as it reports them; frames sampled evenly over %.0f s of scene time\n",
+        report.variants.front().sceneSeconds);
     std::printf("%-10s %6s %-4s %-7s %6s  %-14s %-14s %-15s %-16s %-16s %-16s\n", "size", "wedges", "glow",
                 "mirrors", "frames", "clear+camera", "disc update", "glow capture", "figure", "glow overlay",
                 "sum of parts");
@@ -197,7 +200,7 @@ struct FrameGoal {
     int wedges;
     double ms;
 };
-constexpr FrameGoal kFrameGoals[] = {{10, 33.0}, {24, 50.0}};
+constexpr FrameGoal kFrameGoals[] = {{10, 25.0}, {24, 33.0}};
 
 void printTargets(const BenchReport& report) {
     std::printf("\nTargets\n");

@@ -71,11 +71,22 @@ void SceneRig::restart(const Variant& variant) {
     scene_->glowOff = !variant.glow;
 }
 
-void SceneRig::nextFrame() {
+void SceneRig::holdWedge() {
     if (wedgeTransition.inProgress || scene_->currentWedgeIndex != variant_.wedgeIndex) {
         ++heldBack_;
         wedgeTransition = WedgeTransition{};
         scene_->selectWedge(variant_.wedgeIndex, false);
     }
+}
+
+void SceneRig::nextFrame(int frames) {
+    for (int i = 1; i < frames; ++i) {
+        holdWedge();
+        advanceManualPerformanceCounter(kFrameCounts);
+        scene_->updateClock();
+        scene_->discField->update();
+        scene_->wedgeForFrame();
+    }
+    holdWedge();
     advanceManualPerformanceCounter(kFrameCounts);
 }

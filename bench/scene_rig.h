@@ -46,12 +46,15 @@ public:
 
     // Back to the starting state, showing `variant`; the next frame is the sequence's first.
     void restart(const Variant& variant);
-    // Moves the clock on by one frame and keeps the variant's wedge if a glide began: the benchmark
-    // measures configurations, so random changes of wedge are held back.
-    void nextFrame();
+    // Moves the clock on by `frames` frames, all but the last stepped through the scene's update
+    // alone, and keeps the variant's wedge if a glide began: the benchmark measures
+    // configurations, so random changes of wedge are held back.
+    void nextFrame(int frames = 1);
     int heldBackWedgeChanges() const { return heldBack_; }
 
 private:
+    void holdWedge();
+
     HeadlessGl gl_;
     std::unique_ptr<Kaleidoscope> scene_;
     FieldState start_;

@@ -79,9 +79,14 @@ start, end, ticks = float(sys.argv[8]), float(sys.argv[9]), int(sys.argv[10])
 seconds = end - start
 fps = (s1 - s0) / seconds
 cores = (c1 - c0) / ticks / seconds
-per_frame = 1000.0 * (c1 - c0) / ticks / max(1, s1 - s0)
+frames = max(1, s1 - s0)
+per_frame = 1000.0 * (c1 - c0) / ticks / frames
+server_per_frame = 1000.0 * (x1 - x0) / ticks / frames
+# The X server works for the client (a hack that grabs the screen makes it copy the picture), so
+# the cost of a frame is the two together.
 print(f"{label:<34} {fps:7.1f} fps  {cores:5.2f} cores  {per_frame:7.1f} CPU ms/frame  "
-      f"Xvfb {(x1 - x0) / ticks / seconds:4.2f} cores")
+      f"Xvfb {(x1 - x0) / ticks / seconds:4.2f} cores {server_per_frame:6.1f} ms/frame  "
+      f"together {per_frame + server_per_frame:7.1f} ms/frame")
 PY
 }
 

@@ -14,8 +14,6 @@ namespace {
 constexpr double kLifeSeconds = 20.0;
 constexpr double kLifePerSecond = 0.05;
 constexpr float kMinimumSpin = 720.0f;
-// Cells are 64-pixel squares laid side by side from the left edge of the disc mask.
-constexpr float kCellPixels = 64.0f;
 
 // Brings a hue, saturation or value that strayed by less than one back into [0, 1].
 float wrapUnit(float value) {
@@ -62,9 +60,10 @@ void Disc::respawn() {
     const MaskImage* mask = field.masks != nullptr ? &field.masks->discMask : nullptr;
     if (mask != nullptr && mask->width > 0 && mask->height > 0) {
         const float maskWidth = static_cast<float>(mask->width);
-        cellU = static_cast<float>(image) * kCellPixels / maskWidth;
-        cellWidth = kCellPixels / maskWidth;
-        cellHeight = kCellPixels / static_cast<float>(mask->height);
+        const auto cellPixels = static_cast<float>(kCellPixels);
+        cellU = static_cast<float>(image) * cellPixels / maskWidth;
+        cellWidth = cellPixels / maskWidth;
+        cellHeight = cellPixels / static_cast<float>(mask->height);
     } else {
         const float cells = static_cast<float>(field.imageCount);
         cellU = static_cast<float>(image) / cells;

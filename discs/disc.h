@@ -7,6 +7,9 @@
 #include "common/point3.h"
 #include "discs/disc_drawing.h"
 
+// Cells are 64-pixel squares laid side by side from the left edge of the disc mask.
+constexpr std::int32_t kCellPixels = 64;
+
 struct Disc {
     Point3 position;
     float life = 0.0f;

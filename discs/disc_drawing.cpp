@@ -2,6 +2,7 @@
 // turn of the figure, and each disc as one textured square or an open box of four.
 #include "discs/disc_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/gl.h"
@@ -106,18 +107,69 @@ void drawDiscQuad(const DiscQuad& quad) {
     glPopMatrix();
 }
 
-bool placeDisc(const DiscQuad& quad, const double* plane0, const double* plane1, PlacedDisc* placed) {
+int outlineLevel(const MaskSampling& sampling, float scale, double distance) {
+    if (sampling.outlines == nullptr || scale <= 0.0f || distance <= 0.0) {
+        return kOutlineLevels;
+    }
+    // Linear mipmapping blends the level of the face's scale with the next one up; half a level
+    // more allows for the driver's estimate of that scale.
+    const double texels = sampling.texelsPerPixel * distance / scale;
+    const int level = static_cast<int>(std::floor(std::log2(texels) + 0.5)) + 1;
+    return std::max(0, std::min(level, kOutlineLevels));
+}
+
+namespace {
+
+// The corner of a face at fractions (a, b) of its way from corner 0 to corners 1 and 3.
+DiscVertex faceVertex(const DiscVertex* corners, float a, float b) {
+    const DiscVertex& o = corners[0];
+    const DiscVertex& x = corners[1];
+    const DiscVertex& y = corners[3];
+    return {o.u + a * (x.u - o.u) + b * (y.u - o.u), o.v + a * (x.v - o.v) + b * (y.v - o.v),
+            o.x + a * (x.x - o.x) + b * (y.x - o.x), o.y + a * (x.y - o.y) + b * (y.y - o.y),
+            o.z + a * (x.z - o.z) + b * (y.z - o.z)};
+}
+
+// The octagon as three quads of its corners: 0123, 0347 and 7456.
+constexpr int kOctagonQuads[12] = {0, 1, 2, 3, 0, 3, 4, 7, 7, 4, 5, 6};
+
+int placeOutlinedFace(const DiscVertex* corners, const CellOutline& outline, DiscVertex* out) {
+    if (outline.empty) {
+        return 0;
+    }
+    for (int k = 0; k < 12; ++k) {
+        const int corner = kOctagonQuads[k];
+        out[k] = faceVertex(corners, outline.a[corner], outline.b[corner]);
+    }
+    return 12;
+}
+
+}  // namespace
+
+bool placeDisc(const DiscQuad& quad, const MaskSampling& sampling, const double* plane0, const double* plane1,
+               PlacedDisc* placed) {
     // The steps drawDiscQuad hands to GL's matrices: scale, turn about z, then translate.
     const double radians = quad.turn * kRadiansPerDegree;
     const float c = static_cast<float>(std::cos(radians)) * quad.scale;
     const float s = static_cast<float>(std::sin(radians)) * quad.scale;
     int count = 0;
     for (int face = 0; face < quad.faces; ++face) {
+        DiscVertex corners[4];
         for (int corner = 0; corner < 4; ++corner) {
             const FaceCorner& vertex = kFaces[face][corner];
-            placed->vertices[count++] = {
-                quad.texU[corner], quad.texV[corner], quad.translate[0] + c * vertex.x - s * vertex.y,
-                quad.translate[1] + s * vertex.x + c * vertex.y, quad.translate[2] + vertex.z};
+            corners[corner] = {quad.texU[corner], quad.texV[corner],
+                               quad.translate[0] + c * vertex.x - s * vertex.y,
+                               quad.translate[1] + s * vertex.x + c * vertex.y, quad.translate[2] + vertex.z};
+        }
+        // Only the two faces across z look at the eye, each at one distance and so one mip level;
+        // the side faces of a box are seen at a slant and drawn whole.
+        const int level =
+            face < 2 ? outlineLevel(sampling, quad.scale, kEyeDistance - corners[0].z) : kOutlineLevels;
+        if (level < kOutlineLevels) {
+            count += placeOutlinedFace(corners, sampling.outlines[level], &placed->vertices[count]);
+        } else {
+            std::copy(corners, corners + 4, &placed->vertices[count]);
+            count += 4;
         }
     }
     placed->vertexCount = count;
@@ -158,13 +210,22 @@ void DiscField::beginDraw(bool withLogo) {
     glRotatef(figureTurn(scene->sceneTime), 0.0f, 0.0f, 1.0f);
 }
 
-int DiscField::placeDiscs(const double* plane0, const double* plane1, PlacedDisc* placed) const {
+int DiscField::placeDiscs(const double* plane0, const double* plane1, float pixelsPerUnit,
+                          PlacedDisc* placed) const {
     if (discs == nullptr) {
         return 0;
     }
+    const std::vector<CellOutline>* outlines = masks != nullptr ? &masks->discMask.cellOutlines : nullptr;
+    // A disc of scale 1 spans two units, which its cell's texels cover.
+    const float texelsPerPixel =
+        pixelsPerUnit > 0.0f ? static_cast<float>(kCellPixels) / (2.0f * pixelsPerUnit) : 0.0f;
     int count = 0;
     for (int i = 0; i < kDiscCount; ++i) {
-        count += placeDisc(discs[i].quad(), plane0, plane1, &placed[count]) ? 1 : 0;
+        const std::size_t first = static_cast<std::size_t>(discs[i].image) * kOutlineLevels;
+        const bool outlined =
+            outlines != nullptr && discs[i].image >= 0 && first + kOutlineLevels <= outlines->size();
+        const MaskSampling sampling{outlined ? &(*outlines)[first] : nullptr, texelsPerPixel};
+        count += placeDisc(discs[i].quad(), sampling, plane0, plane1, &placed[count]) ? 1 : 0;
     }
     return count;
 }

@@ -2,7 +2,11 @@
 // discs' drawing is made of, and what the benchmark's reference loop replays.
 #pragma once
 
+#include "assets/mask_outline.h"
 #include "common/gl.h"
+
+// The eye looks down the z axis from this far in front of the figure's centre.
+constexpr double kEyeDistance = 5.5;
 
 // Everything one disc's drawing passes to GL.
 struct DiscQuad {
@@ -33,15 +37,29 @@ struct DiscVertex {
 };
 
 // A disc with its turn, scale and translation already applied to its corners, ready to be drawn
-// again and again in every copy of the figure.
+// again and again in every copy of the figure: four corners for a face drawn whole, twelve (three
+// quads) for a face cut down to its cell's octagon.
 struct PlacedDisc {
     float color[4];
     int vertexCount;
-    DiscVertex vertices[16];
+    DiscVertex vertices[32];
 };
 
-// Places the disc's corners. False, with `placed` unspecified, when a given clip plane (null for
-// none) leaves out every corner, so that clipping would cut the whole disc away.
-bool placeDisc(const DiscQuad& quad, const double* plane0, const double* plane1, PlacedDisc* placed);
+// How a pass samples the disc mask: the cell's outlines (null to draw every face whole) and the
+// mask texels per pixel across a disc of scale 1 at unit distance from the eye.
+struct MaskSampling {
+    const CellOutline* outlines;
+    float texelsPerPixel;
+};
+
+// The mip level whose outline covers what GL samples for a face `distance` from the eye, or
+// kOutlineLevels when no outline is small enough to matter.
+int outlineLevel(const MaskSampling& sampling, float scale, double distance);
+
+// Places the disc's corners: faces that look at the eye are cut to the octagon of the level they
+// are sampled at. False, with `placed` unspecified, when a given clip plane (null for none) leaves
+// out every corner, so that clipping would cut the whole disc away.
+bool placeDisc(const DiscQuad& quad, const MaskSampling& sampling, const double* plane0, const double* plane1,
+               PlacedDisc* placed);
 // The discs in order, as one batch of quads at the current transform.
 void drawPlacedDiscs(const PlacedDisc* discs, int count);

@@ -89,7 +89,7 @@ void DiscField::init() {
     }
     if (masks != nullptr) {
         // A mask that fails to load leaves its texture name 0; the field carries on without it.
-        loadMaskImage(masks->discMask, "JPEG_DISCS_MASK");
+        loadMaskImage(masks->discMask, "JPEG_DISCS_MASK", kCellPixels);
         loadMaskImage(masks->logoMask, "LOGO_MASK");
     }
     glDisable(GL_LIGHTING);

@@ -50,7 +50,8 @@ public:
     void beginDraw(bool withLogo);
     // The discs of one pass, placed in drawing order, without those that the given clip planes
     // (null for none) cut away whole; `placed` holds kDiscCount. Returns how many were placed.
-    int placeDiscs(const double* plane0, const double* plane1, PlacedDisc* placed) const;
+    // `pixelsPerUnit` is the pass's scale at unit distance from the eye (0 draws every face whole).
+    int placeDiscs(const double* plane0, const double* plane1, float pixelsPerUnit, PlacedDisc* placed) const;
     void endDraw();
 
     // Null when there was no memory for them, as is `masks`.

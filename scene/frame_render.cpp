@@ -1,5 +1,7 @@
 // One frame of the kaleidoscope, and the mirrored pass that repeats the disc layer around the
 // centre, every second copy a mirror image, each cut to its wedge by two clip planes.
+#include <algorithm>
+
 #include "common/gl.h"
 #include "discs/disc_field.h"
 #include "scene/glow.h"
@@ -19,6 +21,25 @@ void endWedgeClipping() {
     glFrontFace(GL_CCW);
 }
 
+float Kaleidoscope::passPixelsPerUnit() const {
+    // The projection shows one unit either side of the centre at unit distance, vertically, and
+    // the aspect ratio's share of that across; the pass may draw into a viewport of another shape
+    // (the glow's copy). The finer of the two directions decides the mip level.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double aspect =
+        activeViewport.height > 0 ? static_cast<double>(activeViewport.width) / activeViewport.height : 1.0;
+    const double across = viewport[2] * 0.5 / aspect;
+    const double up = viewport[3] * 0.5;
+    return static_cast<float>(std::min(across, up));
+}
+
+void Kaleidoscope::reached(FrameStep step) const {
+    if (stepObserver != nullptr) {
+        stepObserver->reached(stepObserver->context, step);
+    }
+}
+
 void Kaleidoscope::renderFrame() {
     mirrored = !mirrorsOff;
 
@@ -26,11 +47,13 @@ void Kaleidoscope::renderFrame() {
     // Nothing the frame draws tests or writes depth, so only the colours are cleared.
     glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
-    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    reached(FrameStep::Cleared);
 
     updateClock();
     discField->update();
     const MirrorWedge& wedge = wedgeForFrame();
+    reached(FrameStep::Updated);
 
     if (viewports.empty()) {
         drawView({0, 0, width, height}, wedge);
@@ -48,10 +71,13 @@ void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge)
     if (glow) {
         captureGlow(wedge);
     }
+    reached(FrameStep::GlowCaptured);
     drawFigure(wedge, true);
+    reached(FrameStep::FigureDrawn);
     if (glow) {
         drawGlow(kGlowLayers, kGlowStep);
     }
+    reached(FrameStep::GlowOverlaid);
 }
 
 void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
@@ -65,8 +91,9 @@ void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
     // coordinates, so the discs it cuts away whole are the same for all copies: they are left out
     // once here, and the rest are placed once for all copies.
     PlacedDisc placed[kDiscCount];
-    const int count = discField->placeDiscs(mirrored ? wedge.clipPlane0 : nullptr,
-                                            mirrored ? wedge.clipPlane1 : nullptr, placed);
+    const int count =
+        discField->placeDiscs(mirrored ? wedge.clipPlane0 : nullptr, mirrored ? wedge.clipPlane1 : nullptr,
+                              passPixelsPerUnit(), placed);
 
     for (int i = 0; i < wedge.wedgeCount; i += 2) {
         glPushMatrix();

@@ -3,11 +3,12 @@
 //
 // The layers are magnified copies of one small, smooth picture, so their sum is as smooth: it is
 // summed once at the copy's size, in a corner of the back buffer, and that sum is laid over the
-// picture as a single layer. On a software rasteriser this is one full-screen pass instead of
-// twelve. The sum of non-negative layers stays below half of full brightness, so the saturating
-// additions give the same result summed first.
+// picture as a single layer, only where the sum is not black. On a software rasteriser this is at
+// most one full-screen pass instead of twelve. The sum of non-negative layers stays below half of
+// full brightness, so the saturating additions give the same result summed first.
 #include "scene/glow.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +36,68 @@ void wholeTextureQuad() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     overlayQuad(0.0f);
+    glEnd();
+}
+
+// The sum is laid over in tiles of this many texels square, and only where it is not black.
+constexpr int kGlowTile = 8;
+constexpr int kGlowTiles = kGlowTextureSize / kGlowTile;
+
+int wrapTexel(int texel) {
+    return (texel + kGlowTextureSize) % kGlowTextureSize;
+}
+
+// True when a sample anywhere in the tile can read a texel above zero. Linear filtering reads the
+// texels next to the one under the sample, so the tile's own texels and one more on every side
+// count; beyond the texture's edges it repeats.
+bool tileLit(const unsigned char* sum, int column, int row) {
+    for (int y = row * kGlowTile - 1; y <= (row + 1) * kGlowTile; ++y) {
+        const unsigned char* line = sum + static_cast<std::ptrdiff_t>(wrapTexel(y)) * kGlowTextureSize;
+        for (int x = column * kGlowTile - 1; x <= (column + 1) * kGlowTile; ++x) {
+            if (line[wrapTexel(x)] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The part of the whole-texture quad over texels [x0, x1) x [y0, y1), corners in the same order.
+void overlayPart(int x0, int x1, int y0, int y1) {
+    const float texel = 1.0f / static_cast<float>(kGlowTextureSize);
+    const float s0 = static_cast<float>(x0) * texel;
+    const float s1 = static_cast<float>(x1) * texel;
+    const float t0 = static_cast<float>(y0) * texel;
+    const float t1 = static_cast<float>(y1) * texel;
+    glTexCoord2f(s0, t1);
+    glVertex2f(640.0f * s0, 480.0f * (1.0f - t1));
+    glTexCoord2f(s0, t0);
+    glVertex2f(640.0f * s0, 480.0f * (1.0f - t0));
+    glTexCoord2f(s1, t0);
+    glVertex2f(640.0f * s1, 480.0f * (1.0f - t0));
+    glTexCoord2f(s1, t1);
+    glVertex2f(640.0f * s1, 480.0f * (1.0f - t1));
+}
+
+// The bound sum texture at full strength over the viewport's lit tiles only: adding black changes
+// nothing. Each run of lit tiles along a row is one quad.
+void litTilesQuads(const unsigned char* sum) {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    for (int row = 0; row < kGlowTiles; ++row) {
+        int column = 0;
+        while (column < kGlowTiles) {
+            if (!tileLit(sum, column, row)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < kGlowTiles && tileLit(sum, column, row)) {
+                ++column;
+            }
+            overlayPart(first * kGlowTile, column * kGlowTile, row * kGlowTile, (row + 1) * kGlowTile);
+        }
+    }
     glEnd();
 }
 
@@ -95,6 +158,7 @@ void Kaleidoscope::setUpGlow() {
         return;
     }
     glowSumTexture = makeTexture(GL_LUMINANCE, GL_LUMINANCE, GL_LINEAR);
+    glowSumPixels.assign(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize, 0);
     // Put back texel for pixel: every colour bit, no filtering.
     glowCornerTexture = makeTexture(4, GL_RGBA, GL_NEAREST);
     // Made last, so it is the one left bound.
@@ -184,6 +248,8 @@ void Kaleidoscope::drawGlow(int layers, float step) {
     drawGlowLayers(layers, step);
     glBindTexture(GL_TEXTURE_2D, glowSumTexture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, size, size);
+    // The copy is grey: its red is the sum.
+    glReadPixels(x, y, size, size, GL_RED, GL_UNSIGNED_BYTE, glowSumPixels.data());
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, glowCornerTexture);
     wholeTextureQuad();
@@ -191,7 +257,7 @@ void Kaleidoscope::drawGlow(int layers, float step) {
 
     // The sum already carries the layers' strengths.
     glBindTexture(GL_TEXTURE_2D, glowSumTexture);
-    wholeTextureQuad();
+    litTilesQuads(glowSumPixels.data());
     popOverlayProjection();
     endGlowOverlay();
 }

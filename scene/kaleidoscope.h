@@ -14,6 +14,14 @@ class DiscField;
 
 constexpr int kWedgeConfigurations = 8;
 
+// The steps of a frame, in order, each reported once done; the benchmark times them apart.
+enum class FrameStep { Cleared, Updated, GlowCaptured, FigureDrawn, GlowOverlaid };
+
+struct FrameStepObserver {
+    void (*reached)(void* context, FrameStep step);
+    void* context;
+};
+
 class Kaleidoscope {
 public:
     Kaleidoscope(std::int32_t width, std::int32_t height);
@@ -77,8 +85,15 @@ public:
     bool glowOff = false;
     // Set by a fixed wedge count: the random changes keep the wedge; the keys still choose it.
     bool wedgeHeld = false;
+    // The glow's summed copy as read back each frame, to find where the overlay adds anything.
+    std::vector<unsigned char> glowSumPixels;
+    // Told of every step of every frame when set; the program itself sets none.
+    const FrameStepObserver* stepObserver = nullptr;
 
 private:
+    // Pixels per unit at unit distance from the eye, in the viewport the figure is drawn into.
+    float passPixelsPerUnit() const;
+    void reached(FrameStep step) const;
     void setUpGlow();
     void deleteGlow();
 };

@@ -21,6 +21,7 @@ test_packages=(
   lintian appstream  # `make package` and the package test judge the Debian package
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
+  xscreensaver-gl  # gleidescope, the hack bench/swap_rate.sh times beside the program
 )
 # The Windows build compiles its own libjpeg-turbo and libpng from Debian's source packages
 # (dpkg-dev unpacks them); Wine runs the result on Xvfb.

@@ -1,11 +1,17 @@
 // The program's frame against the straightforward drawing of the same frame: the glow summed at
-// the copy's size and laid over once, and the discs placed once for all copies, must draw the
-// picture that twelve full-size layers and every disc in every copy draw.
+// the copy's size and laid over once where it is not black, and the discs placed once for all
+// copies, each cut down to its cell's octagon, must draw the picture that twelve full-size layers
+// and every whole disc in every copy draw.
+//
+// Each configuration has its own bounds, a little above what the faster drawing measures here, so
+// that a real fault shows even where it stays inside the program's general limits (mean 1.0,
+// 99.5th percentile 12). Without the glow the pictures agree but for lone pixels along the wedges'
+// sides and the clear texels of the masks; the glow's sum differs from the layers by a level or two.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
-#include <tuple>
 
 #include "discs/disc_field.h"
 #include "scene/kaleidoscope.h"
@@ -21,33 +27,55 @@ constexpr int kSize = SceneTest::kWindowSize;
 constexpr int kTenWedges = 0;
 constexpr int kTwentyFourWedges = 7;
 
-using Case = std::tuple<int, bool, bool>;  // wedge configuration, glow, mirrors
+struct Case {
+    const char* name;
+    int wedgeIndex;
+    bool glow;
+    bool mirrors;
+    // The largest mean difference per channel and 99.5th percentile allowed, in 1/255.
+    double mean;
+    int percentile;
+};
+
+const Case kCases[] = {
+    {"TenWedgesGlowOffMirrorsOff", kTenWedges, false, false, 0.002, 0},
+    {"TenWedgesGlowOffMirrorsOn", kTenWedges, false, true, 0.003, 0},
+    {"TenWedgesGlowOnMirrorsOff", kTenWedges, true, false, 0.21, 2},
+    {"TenWedgesGlowOnMirrorsOn", kTenWedges, true, true, 0.62, 3},
+    {"TwentyFourWedgesGlowOffMirrorsOff", kTwentyFourWedges, false, false, 0.002, 0},
+    {"TwentyFourWedgesGlowOffMirrorsOn", kTwentyFourWedges, false, true, 0.004, 0},
+    {"TwentyFourWedgesGlowOnMirrorsOff", kTwentyFourWedges, true, false, 0.17, 2},
+    {"TwentyFourWedgesGlowOnMirrorsOn", kTwentyFourWedges, true, true, 0.58, 2},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FramePicture : public SceneTest, public testing::WithParamInterface<Case> {};
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
-    const int wedgeIndex = std::get<0>(info.param);
-    return std::string(wedgeIndex == kTenWedges ? "TenWedges" : "TwentyFourWedges") +
-           (std::get<1>(info.param) ? "GlowOn" : "GlowOff") +
-           (std::get<2>(info.param) ? "MirrorsOn" : "MirrorsOff");
+    return info.param.name;
 }
 
 }  // namespace
 
-TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinTheLimits) {
-    const auto [wedgeIndex, glow, mirrors] = GetParam();
+TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinItsBounds) {
+    const Case& c = GetParam();
+    ASSERT_LE(c.mean, kMeanDifferenceLimit);
+    ASSERT_LE(c.percentile, kPercentileDifferenceLimit);
     Kaleidoscope scene(kSize, kSize);
     ASSERT_TRUE(glowSupported);
-    useFixedField(scene, wedgeIndex, 7);
-    scene.glowOff = !glow;
-    scene.mirrorsOff = !mirrors;
+    useFixedField(scene, c.wedgeIndex, 7);
+    scene.glowOff = !c.glow;
+    scene.mirrorsOff = !c.mirrors;
     auto calls = std::make_unique<FrameCalls>();
     // A young field, one grown over a minute, and one whose discs have all been reborn.
     for (const std::int64_t ms : {2000, 61000, 250000}) {
         SCOPED_TRACE(ms);
         // A rebirth may ask for another wedge; each case keeps its own.
         wedgeTransition = WedgeTransition{};
-        scene.selectWedge(wedgeIndex, false);
+        scene.selectWedge(c.wedgeIndex, false);
         setClockMs(ms);
         scene.renderFrame();
         const std::vector<std::uint8_t> program = gl->readRgb();
@@ -61,14 +89,13 @@ TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinTheLimits) {
         }
         EXPECT_GT(lit, reference.size() / 50) << "the frame to compare shows almost nothing";
         const PictureDifference difference = comparePictures(program, reference, kSize);
-        EXPECT_TRUE(withinLimits(difference))
-            << "mean per channel " << difference.meanPerChannel << ", 99.5th percentile "
-            << difference.percentile995 << ", largest " << difference.largest << " at " << difference.largestX
-            << "," << difference.largestY;
+        EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
+            << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean
+            << "), 99.5th percentile " << difference.percentile995 << " (bound " << c.percentile
+            << "), largest " << difference.largest << " at " << difference.largestX << ","
+            << difference.largestY;
         if (HasFailure()) {
-            const std::string name = "frame_picture_" + std::to_string(wedgeIndex) + "_" +
-                                     std::to_string(glow) + std::to_string(mirrors) + "_" +
-                                     std::to_string(ms);
+            const std::string name = std::string("frame_picture_") + c.name + "_" + std::to_string(ms);
             writeRgbPng(name + "_program.png", program, kSize, kSize);
             writeRgbPng(name + "_reference.png", reference, kSize, kSize);
             return;
@@ -76,7 +103,4 @@ TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinTheLimits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WedgesGlowAndMirrors, FramePicture,
-                         testing::Combine(testing::Values(kTenWedges, kTwentyFourWedges), testing::Bool(),
-                                          testing::Bool()),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(WedgesGlowAndMirrors, FramePicture, testing::ValuesIn(kCases), caseName);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "common/gl.h"
 #include "discs/disc_field.h"
@@ -94,4 +95,37 @@ TEST_F(FrameRender, FrameAdvancesTheClockAndMovesTheDiscs) {
     EXPECT_EQ(scene.sceneTime, 0.54);
     EXPECT_EQ(scene.framesSinceSample, 2);
     EXPECT_GT(scene.discField->discs[10].position.x, before.x);
+}
+
+namespace {
+
+void recordStep(void* context, FrameStep step) {
+    // The benchmark finishes the GL work at every step; that must not change the picture.
+    glFinish();
+    static_cast<std::vector<FrameStep>*>(context)->push_back(step);
+}
+
+}  // namespace
+
+TEST_F(FrameRender, ReportsEachStepOfEveryViewAndDrawsTheSamePicture) {
+    Kaleidoscope scene(kWindowSize, kWindowSize);
+    ASSERT_TRUE(glowSupported);
+    useFixedField(scene, 0, 3);
+    scene.viewports = {{0, 0, kWindowSize / 2, kWindowSize},
+                       {kWindowSize / 2, 0, kWindowSize / 2, kWindowSize}};
+    setClockMs(5000);
+    std::vector<FrameStep> steps;
+    const FrameStepObserver observer{recordStep, &steps};
+    scene.stepObserver = &observer;
+    scene.renderFrame();
+    const std::vector<std::uint8_t> observed = gl->readRgb();
+    scene.stepObserver = nullptr;
+    scene.renderFrame();
+    const std::vector<std::uint8_t> plain = gl->readRgb();
+
+    const std::vector<FrameStep> expected = {
+        FrameStep::Cleared,      FrameStep::Updated,      FrameStep::GlowCaptured, FrameStep::FigureDrawn,
+        FrameStep::GlowOverlaid, FrameStep::GlowCaptured, FrameStep::FigureDrawn,  FrameStep::GlowOverlaid};
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(observed == plain) << "the frame timed step by step draws another picture";
 }
