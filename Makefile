@@ -11,7 +11,7 @@ WINDOWS_TEST := $(if $(filter true,$(CI))$(shell command -v x86_64-w64-mingw32-g
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test build build-asan deps test-deps unit masks fuzz bench package clean
+.PHONY: run test build build-asan deps test-deps bench-deps unit masks fuzz bench package clean
 
 run: deps build
 	./$(BUILD_DIR)/prismhollow
@@ -36,6 +36,9 @@ deps:
 test-deps:
 	@tools/install-deps.sh test
 
+bench-deps:
+	@tools/install-deps.sh bench
+
 build:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -47,7 +50,7 @@ build-asan:
 # The benchmark (bench/README.md): frame costs at three sizes against a reference loop, the
 # program's share of a frame's instructions, allocations, snapshots, start-up, and a paced run and P
 # held under Xvfb. Takes a few minutes; nothing else builds or runs it.
-bench: test-deps
+bench: bench-deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) --target prismhollow prism_bench -j $(JOBS)
 	./$(BUILD_DIR)/bench/prism_bench

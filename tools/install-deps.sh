@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Prismhollow needs and that are missing: "run" for building and
-# running the program, "test" for the tests as well, "windows" for cross-building the Windows
-# program and its smoke test under Wine. Uses apt-get as root, or through sudo.
+# running the program, "test" for the tests as well, "bench" for the benchmark as well, "windows"
+# for cross-building the Windows program and its tests under Wine. Uses apt-get as root, or through sudo.
 set -euo pipefail
 
 run_packages=(
@@ -21,7 +21,10 @@ test_packages=(
   lintian appstream  # `make package` and the package test judge the Debian package
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
-  xscreensaver-gl  # gleidescope, the hack bench/swap_rate.sh times beside the program
+)
+# The benchmark needs the test packages and the peer hack it times the real program against.
+bench_packages=(
+  xscreensaver-gl  # gleidescope, which bench/swap_rate.sh times beside the program
 )
 # The Windows build compiles its own libjpeg-turbo and libpng from Debian's source packages
 # (dpkg-dev unpacks them); Wine runs the result on Xvfb.
@@ -37,9 +40,10 @@ mode=${1:-run}
 case "$mode" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  bench) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|test|windows]" >&2
+    echo "usage: $0 [run|test|bench|windows]" >&2
     exit 2
     ;;
 esac
