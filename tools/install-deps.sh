@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
+  libsdl2-dev libwayland-dev libx11-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
   libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
 )
 test_packages=(
@@ -20,6 +20,8 @@ test_packages=(
   lintian appstream  # `make package` and the package test judge the Debian package
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
+  # Wayland compositors the program runs under natively, their screenshots and real key presses
+  sway swayidle xwayland grim wtype weston
 )
 # The Windows build compiles its own libjpeg-turbo and libpng from Debian's source packages
 # (dpkg-dev unpacks them); Wine runs the result on Xvfb.

@@ -144,6 +144,10 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
         return FALSE;
     }
     state.currentContext = context;
+    if (!context->window->outputs.empty() && !sdlplatform::drawIntoOutputsFramebuffer(context)) {
+        wglMakeCurrent(deviceContext, nullptr);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -162,7 +166,13 @@ BOOL SwapBuffers(HDC deviceContext) {
     if (window == nullptr || window->sdlWindow == nullptr) {
         return FALSE;
     }
-    SDL_GL_SwapWindow(window->sdlWindow.get());
+    if (!window->outputs.empty()) {
+        if (!sdlplatform::showOnOutputs(window)) {
+            return FALSE;
+        }
+    } else {
+        SDL_GL_SwapWindow(window->sdlWindow.get());
+    }
     ++state.swaps;
     return TRUE;
 }

@@ -1,5 +1,10 @@
 // The monitors over SDL: each of SDL's displays is a monitor, the first one the primary, and the
 // virtual screen is the smallest rectangle that holds them all.
+//
+// On X11 a monitor's rectangle is its place on the X screen. Wayland gives outputs no shared
+// coordinates and SDL measures them in the compositor's scaled units, so there each output is
+// measured in its real pixels and the outputs are laid out in a row, the primary at (0, 0): a
+// window over such a rectangle is drawn on each output's own surface (sdl_output_surfaces.cpp).
 #include <algorithm>
 
 #include "app/platform/sdl/sdl_state.h"
@@ -15,7 +20,41 @@ int monitorCount() {
     return std::clamp(SDL_GetNumVideoDisplays(), 0, static_cast<int>(monitorHandles.size()));
 }
 
-bool displayRect(int display, RECT* rect) {
+// An output's size in pixels: SDL lists its modes largest first, and on Wayland every mode but
+// the output's own is a scaled one that SDL offers to emulate.
+bool outputPixels(int display, int* width, int* height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display, 0, &mode) != 0) {
+        return false;
+    }
+    *width = mode.w;
+    *height = mode.h;
+    return true;
+}
+
+bool waylandOutputRect(int display, RECT* rect) {
+    int left = 0;
+    int width = 0;
+    int height = 0;
+    for (int before = 0; before < display; ++before) {
+        if (!outputPixels(before, &width, &height)) {
+            return false;
+        }
+        left += width;
+    }
+    if (!outputPixels(display, &width, &height)) {
+        return false;
+    }
+    *rect = RECT{left, 0, left + width, height};
+    return true;
+}
+
+}  // namespace
+
+bool sdlplatform::displayRect(int display, RECT* rect) {
+    if (onWayland()) {
+        return waylandOutputRect(display, rect);
+    }
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(display, &bounds) != 0) {
         return false;
@@ -23,6 +62,21 @@ bool displayRect(int display, RECT* rect) {
     *rect = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
     return true;
 }
+
+float sdlplatform::displayScale(int display) {
+    SDL_Rect bounds;
+    int width = 0;
+    int height = 0;
+    if (!onWayland() || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 ||
+        !outputPixels(display, &width, &height)) {
+        return 1.0F;
+    }
+    return static_cast<float>(width) / static_cast<float>(bounds.w);
+}
+
+namespace {
+
+using sdlplatform::displayRect;
 
 RECT virtualScreen() {
     RECT all{0, 0, 0, 0};
@@ -86,7 +140,8 @@ BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
         return FALSE;
     }
     SDL_Rect usable;
-    info->rcWork = SDL_GetDisplayUsableBounds(monitor->display, &usable) == 0
+    // Wayland tells no client where panels are.
+    info->rcWork = !sdlplatform::onWayland() && SDL_GetDisplayUsableBounds(monitor->display, &usable) == 0
                        ? RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}
                        : info->rcMonitor;
     info->dwFlags = monitor->display == 0 ? MONITORINFOF_PRIMARY : 0;

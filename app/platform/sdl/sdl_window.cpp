@@ -28,7 +28,11 @@ bool realiseWindow(PlatformWindow* window) {
         window->sdlWindowId = window->sdlWindow != nullptr ? SDL_GetWindowID(window->sdlWindow.get()) : 0;
         return window->sdlWindow != nullptr;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (onWayland() && (window->style & WS_POPUP) != 0) {
+        return realiseOutputSurfaces(window);
+    }
+    // High DPI: on a scaled Wayland output the window's GL drawable has the output's real pixels.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if ((window->style & WS_POPUP) != 0) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
@@ -38,9 +42,12 @@ bool realiseWindow(PlatformWindow* window) {
     if ((window->exStyle & WS_EX_TOPMOST) != 0) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
-    SdlWindowHandle created(SDL_CreateWindow(window->title.c_str(), window->x, window->y,
-                                             std::max(window->clientWidth, 1),
-                                             std::max(window->clientHeight, 1), flags));
+    // Sizes are pixels; SDL's window sizes are in the compositor's scaled units.
+    const float scale = displayScale(0);
+    SdlWindowHandle created(SDL_CreateWindow(
+        window->title.c_str(), window->x, window->y,
+        std::max(static_cast<int>(static_cast<float>(window->clientWidth) / scale + 0.5F), 1),
+        std::max(static_cast<int>(static_cast<float>(window->clientHeight) / scale + 0.5F), 1), flags));
     if (created == nullptr) {
         return false;
     }
@@ -68,8 +75,14 @@ PlatformWindow* windowOfDeviceContext(HDC deviceContext) {
 }
 
 PlatformWindow* windowFromSdlId(Uint32 id) {
+    if (id == 0) {
+        return nullptr;
+    }
     for (const auto& owned : state.windows) {
-        if (owned->sdlWindowId == id && id != 0) {
+        const bool oneOfItsOutputs =
+            std::any_of(owned->outputs.begin(), owned->outputs.end(),
+                        [id](const OutputSurface& output) { return output.id == id; });
+        if (owned->sdlWindowId == id || oneOfItsOutputs) {
             return owned.get();
         }
     }
@@ -146,12 +159,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
         return FALSE;
     }
     if (window == &sdlplatform::desktopWindow) {
-        SDL_Rect bounds;
-        if (!sdlplatform::ensureVideo() || SDL_GetDisplayBounds(0, &bounds) != 0) {
-            return FALSE;
-        }
-        *rect = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-        return TRUE;
+        return sdlplatform::ensureVideo() && sdlplatform::displayRect(0, rect) ? TRUE : FALSE;
     }
     PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr) {
@@ -159,7 +167,8 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     }
     int x = found->x;
     int y = found->y;
-    if (found->sdlWindow != nullptr) {
+    // A Wayland client is not told where its windows are.
+    if (found->sdlWindow != nullptr && !sdlplatform::onWayland()) {
         SDL_GetWindowPosition(found->sdlWindow.get(), &x, &y);
     }
     *rect = RECT{x, y, x + found->clientWidth, y + found->clientHeight};
@@ -248,17 +257,19 @@ BOOL ShowWindow(HWND window, int showCommand) {
             return FALSE;
         }
     }
-    SDL_Window* sdlWindow = found->sdlWindow.get();
-    const bool wasVisible = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+    const bool wasVisible = (SDL_GetWindowFlags(found->sdlWindow.get()) & SDL_WINDOW_SHOWN) != 0;
+    const std::vector<SDL_Window*> surfaces = sdlplatform::surfacesOf(*found);
     if (showCommand == SW_HIDE) {
-        SDL_HideWindow(sdlWindow);
+        std::for_each(surfaces.begin(), surfaces.end(), SDL_HideWindow);
         return wasVisible ? TRUE : FALSE;
     }
     // A child drawn into its host is shown as the host is, and never raised.
     if (found->foreignWindow == 0) {
-        SDL_ShowWindow(sdlWindow);
-        if (showCommand != SW_SHOWNA) {
-            SDL_RaiseWindow(sdlWindow);
+        for (SDL_Window* surface : surfaces) {
+            SDL_ShowWindow(surface);
+            if (showCommand != SW_SHOWNA) {
+                SDL_RaiseWindow(surface);
+            }
         }
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
@@ -300,8 +311,9 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
     found->y = y;
     found->clientWidth = std::max(width, 0);
     found->clientHeight = std::max(height, 0);
-    // A child drawn into its host already has the host's size.
-    if (found->foreignWindow == 0 && found->sdlWindow != nullptr) {
+    // A child drawn into its host already has the host's size; full-screen surfaces have their
+    // outputs'.
+    if (found->foreignWindow == 0 && found->sdlWindow != nullptr && found->outputs.empty()) {
         SDL_SetWindowPosition(found->sdlWindow.get(), x, y);
         SDL_SetWindowSize(found->sdlWindow.get(), std::max(width, 1), std::max(height, 1));
     }
@@ -364,7 +376,8 @@ BOOL GetCursorPos(POINT* position) {
     if (position == nullptr || !sdlplatform::videoStarted()) {
         return FALSE;
     }
-    if (sdlplatform::pointerPosition(position)) {
+    // Under Wayland the X server (Xwayland) sees the pointer only over X windows.
+    if (!sdlplatform::onWayland() && sdlplatform::pointerPosition(position)) {
         return TRUE;
     }
     int x = 0;
