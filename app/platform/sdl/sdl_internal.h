@@ -93,6 +93,9 @@ bool startVideoDriver();
 bool waylandCompositorFits();
 // Whether the windows are the Wayland compositor's own, not X windows.
 bool onWayland();
+// Whether they are X windows of a Wayland compositor's X server (Xwayland), placed by its window
+// manager, which has no other way than the full-screen state to cover an output.
+bool x11UnderWaylandCompositor();
 // A display's rectangle in the layer's screen coordinates (sdl_monitors.cpp), and its pixels per
 // unit of SDL's window sizes (more than 1 on a scaled Wayland output).
 bool displayRect(int display, RECT* rect);

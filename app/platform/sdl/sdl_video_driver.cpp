@@ -16,11 +16,13 @@ bool waylandSession() {
 // program is a client of the compositor itself, so that it gets the compositor's full screen and
 // the screen's real pixels; X11 (Xwayland there) is the fallback. A host's window is an X window,
 // which only the X11 driver can draw into.
-std::vector<const char*> driverOrder() {
-    if (!waylandSession()) {
+std::vector<const char*> driverOrder(bool* compositorPassedOver) {
+    *compositorPassedOver = false;
+    if (!waylandSession() || sdlplatform::session.drawsIntoHosts) {
         return {"x11"};
     }
-    if (sdlplatform::session.drawsIntoHosts || !sdlplatform::waylandCompositorFits()) {
+    if (!sdlplatform::waylandCompositorFits()) {
+        *compositorPassedOver = true;
         return {"x11"};
     }
     return {"wayland", "x11"};
@@ -41,16 +43,26 @@ bool startRequestedDriver(const char* requested) {
 
 }  // namespace
 
+bool sdlplatform::x11UnderWaylandCompositor() {
+    return !session.wayland && waylandSession();
+}
+
 bool sdlplatform::startVideoDriver() {
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (requested != nullptr && requested[0] != '\0') {
         return startRequestedDriver(requested);
     }
-    for (const char* driver : driverOrder()) {
+    bool compositorPassedOver = false;
+    for (const char* driver : driverOrder(&compositorPassedOver)) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             return true;
         }
+    }
+    if (compositorPassedOver) {
+        std::fprintf(stderr,
+                     "prismhollow: the Wayland compositor offers no seat or no xdg-shell windows, "
+                     "and there is no X display (Xwayland) to show the program instead\n");
     }
     return false;
 }

@@ -13,6 +13,19 @@ using sdlplatform::state;
 
 constexpr DWORD kThickFrame = 0x00040000;
 
+// Whether the window's rectangle is exactly one display's.
+bool coversOneDisplay(const PlatformWindow& window) {
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        RECT bounds;
+        if (sdlplatform::displayRect(display, &bounds) && bounds.left == window.x && bounds.top == window.y &&
+            bounds.right - bounds.left == window.clientWidth &&
+            bounds.bottom - bounds.top == window.clientHeight) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace sdlplatform {
@@ -270,6 +283,12 @@ BOOL ShowWindow(HWND window, int showCommand) {
             if (showCommand != SW_SHOWNA) {
                 SDL_RaiseWindow(surface);
             }
+        }
+        // Asked only once the window manager has mapped the window: a request that reaches it
+        // earlier can be lost (weston's).
+        if ((found->style & WS_POPUP) != 0 && sdlplatform::x11UnderWaylandCompositor() &&
+            coversOneDisplay(*found)) {
+            SDL_SetWindowFullscreen(found->sdlWindow.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
