@@ -144,6 +144,11 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
         return FALSE;
     }
     state.currentContext = context;
+    // A Wayland buffer swap waits for the compositor's next frame, once per surface; the shell
+    // paces the frames itself.
+    if (sdlplatform::onWayland()) {
+        SDL_GL_SetSwapInterval(0);
+    }
     if (!context->window->outputs.empty() && !sdlplatform::drawIntoOutputsFramebuffer(context)) {
         wglMakeCurrent(deviceContext, nullptr);
         return FALSE;
