@@ -69,7 +69,7 @@ LAUNCH
 }
 
 # program_windows: "OUTPUT FULLSCREEN WIDTHxHEIGHT BORDER" of each window of the program in sway's
-# tree, one a line.
+# tree (its content's size, in the output's scaled units), one a line.
 program_windows() {
     as_session_user swaymsg -t get_tree | python3 -c '
 import json, sys
@@ -77,7 +77,7 @@ def walk(node, output):
     if node["type"] == "output":
         output = node["name"]
     if node.get("app_id") == "prismhollow":
-        rect = node["rect"]
+        rect = node["window_rect"] if node["fullscreen_mode"] == 0 else node["rect"]
         print(output, node["fullscreen_mode"], "%dx%d" % (rect["width"], rect["height"]), node["border"])
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child, output)
@@ -118,13 +118,16 @@ press_until() {
     shift
     for _ in $(seq 1 5); do
         as_session_user wtype -s 1500 "$@" || fail "wtype failed"
-        for _ in $(seq 1 15); do
+        for _ in $(seq 1 50); do
             eval "$condition" && return 0
             sleep 0.2
         done
     done
     fail "after five tries with the keys $*: not $condition; the program's windows:"$'\n'"$(program_windows)"
 }
+
+# snapshots_made: how many snapshots the program has written.
+snapshots_made() { find "$WORK_DIR/run" -name 'snap_*.png' | wc -l; }
 
 # program_status: waits up to 20 s for the program to end and prints its exit status.
 program_status() {
