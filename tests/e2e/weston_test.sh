@@ -2,7 +2,7 @@
 # Under weston's headless backend, which announces no seat and so crashes SDL 2.26's Wayland
 # driver as it starts: the program never starts that driver there. Without an X server it ends
 # with a clear message; with weston's Xwayland it runs through X11, full screen without
-# decorations, and Escape ends it with 0.
+# decorations.
 source "$(dirname "$0")/lib.sh"
 
 for tool in weston weston-screenshooter; do
@@ -68,7 +68,8 @@ for _ in $(seq 1 30); do
     sleep 1
 done
 each_monitor_shows_figure "$shot" "$BACKGROUND"
-press "$(wait_for_window)" Escape
+# A compositor without a seat has no keyboard to press Escape on: it is asked to end instead.
+kill -TERM "$PROGRAM_PID"
 wait_for_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "Escape ended the program with $EXIT_STATUS"
+[ "$EXIT_STATUS" -eq 0 ] || fail "asked to end, the program ended with $EXIT_STATUS"
 echo "weston: ok"
