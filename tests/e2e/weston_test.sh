@@ -57,6 +57,14 @@ for _ in $(seq 1 100); do
 done
 [ -n "$number" ] || fail "weston's Xwayland did not start: $(tail -20 "$WORK_DIR/weston.log")"
 export DISPLAY=":$number"
+# weston starts Xwayland, and then its X window manager, for the first X client; a session's
+# window manager is there before the program, so the test waits for it too.
+xprop -root >/dev/null 2>&1 || fail "weston's Xwayland does not answer: $(tail -20 "$WORK_DIR/weston.log")"
+for _ in $(seq 1 100); do
+    grep -q "created wm" "$WORK_DIR/weston.log" && break
+    sleep 0.2
+done
+grep -q "created wm" "$WORK_DIR/weston.log" || fail "weston's X window manager did not start"
 start_program
 MONITORS="1280x720+0+0"
 for _ in $(seq 1 30); do
