@@ -72,8 +72,6 @@ struct PlatformWindow {
     // A window over several Wayland outputs has one surface on each, the first its `sdlWindow`;
     // empty for every other window.
     std::vector<OutputSurface> outputs;
-    // A full-screen window under Xwayland asks the window manager again while it is elsewhere.
-    int fullScreenRequestsLeft = 0;
 };
 
 struct PlatformGlContext {
@@ -112,10 +110,6 @@ void runTestActions(PlatformCall call);
 // SDL window it had before is replaced.
 bool realiseWindow(PlatformWindow* window);
 PlatformWindow* windowFromSdlId(Uint32 id);
-
-// Asks the window manager once more for the full-screen state of a window under Xwayland that
-// is not yet where it belongs.
-void askForFullScreen(PlatformWindow* window);
 
 // A full-screen window on Wayland (sdl_output_surfaces.cpp): one full-screen surface on each
 // output that the window's rectangle covers, hidden.

@@ -86,10 +86,6 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
         post(window, WM_CLOSE, 0, 0);
         break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_MOVED:
-        sdlplatform::askForFullScreen(window);
-        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         post(window, WM_SIZE, SIZE_MINIMIZED, 0);
         break;

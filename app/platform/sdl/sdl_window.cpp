@@ -26,31 +26,9 @@ bool coversOneDisplay(const PlatformWindow& window) {
     return false;
 }
 
-// How often a window under Xwayland asks for the full-screen state before it takes the place it
-// was given.
-constexpr int kFullScreenRequests = 4;
-
 }  // namespace
 
 namespace sdlplatform {
-
-void askForFullScreen(PlatformWindow* window) {
-    if (window->fullScreenRequestsLeft <= 0) {
-        return;
-    }
-    int x = 0;
-    int y = 0;
-    SDL_GetWindowPosition(window->sdlWindow.get(), &x, &y);
-    if (x == window->x && y == window->y &&
-        (SDL_GetWindowFlags(window->sdlWindow.get()) & SDL_WINDOW_FULLSCREEN) != 0) {
-        return;
-    }
-    // A request that reaches the window manager before it has taken the window on can be lost
-    // (weston's, now and then), and SDL sends none for a window it already counts as full screen.
-    --window->fullScreenRequestsLeft;
-    SDL_SetWindowFullscreen(window->sdlWindow.get(), 0);
-    SDL_SetWindowFullscreen(window->sdlWindow.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
 
 bool realiseWindow(PlatformWindow* window) {
     if (window->foreignWindow != 0) {
@@ -306,10 +284,11 @@ BOOL ShowWindow(HWND window, int showCommand) {
                 SDL_RaiseWindow(surface);
             }
         }
+        // Asked once the window manager has mapped the window: weston's does not take the state
+        // from a window it has not mapped yet.
         if ((found->style & WS_POPUP) != 0 && sdlplatform::x11UnderWaylandCompositor() &&
             coversOneDisplay(*found)) {
-            found->fullScreenRequestsLeft = kFullScreenRequests;
-            sdlplatform::askForFullScreen(found);
+            SDL_SetWindowFullscreen(found->sdlWindow.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
