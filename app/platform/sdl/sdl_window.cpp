@@ -2,6 +2,7 @@
 // moving, destruction, per-window user data, default message handling, the desktop, the cursor,
 // and child windows drawn straight into another program's window.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -57,10 +58,11 @@ bool realiseWindow(PlatformWindow* window) {
     }
     // Sizes are pixels; SDL's window sizes are in the compositor's scaled units.
     const float scale = displayScale(0);
-    SdlWindowHandle created(SDL_CreateWindow(
-        window->title.c_str(), window->x, window->y,
-        std::max(static_cast<int>(static_cast<float>(window->clientWidth) / scale + 0.5F), 1),
-        std::max(static_cast<int>(static_cast<float>(window->clientHeight) / scale + 0.5F), 1), flags));
+    const auto units = [scale](int pixels) {
+        return std::max(static_cast<int>(std::lround(static_cast<float>(pixels) / scale)), 1);
+    };
+    SdlWindowHandle created(SDL_CreateWindow(window->title.c_str(), window->x, window->y,
+                                             units(window->clientWidth), units(window->clientHeight), flags));
     if (created == nullptr) {
         return false;
     }
