@@ -14,7 +14,13 @@ press_until '[ "$(snapshots_made)" -eq 1 ]' p
 [ -s "$WORK_DIR/run/snap_2560_x_1440_1.png" ] || fail "not the output's pixels: $(ls "$WORK_DIR/run")"
 
 press_until '[ "$(program_windows | cut -d" " -f2)" = 0 ]' -k F1
-windowed=$(program_windows)
+# sway tiles the new window: its size settles after a configure or two.
+windowed=""
+for _ in $(seq 1 20); do
+    sleep 1
+    [ "$(program_windows)" != "$windowed" ] || break
+    windowed=$(program_windows)
+done
 echo "$windowed" | grep -q " normal$" || fail "the window has no title bar of sway's: $windowed"
 size=$(echo "$windowed" | cut -d' ' -f3)
 pixels="$((${size%x*} * 2))_x_$((${size#*x} * 2))"
