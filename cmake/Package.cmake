@@ -30,7 +30,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver | swayidle")
+# SDL draws a window's decorations with libdecor's plugin where the Wayland compositor does not.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo")
 
 set(PRISM_DEBIAN_DIR ${CMAKE_CURRENT_BINARY_DIR}/generated/debian)
 execute_process(COMMAND date -u -R -d "${PRISM_RELEASE_DATE} 12:00:00"

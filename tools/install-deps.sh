@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libx11-dev libxrandr-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
+  libsdl2-dev libwayland-dev libx11-dev libxrandr-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
   libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
 )
 test_packages=(
@@ -17,10 +17,11 @@ test_packages=(
   xscreensaver  # the real X11 screen-saver daemon the program runs under in one test
   xserver-xorg-core xserver-xorg-video-dummy  # an X server with two monitors for the saver's tests
   mate-screensaver dbus dbus-x11  # MATE's screen saver, run on its own session bus in one test
-  sway grim  # a headless Wayland compositor and its screenshots: what the saver asks of the session bus there
   lintian appstream  # `make package` and the package test judge the Debian package
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
+  # Wayland compositors the program runs under natively, their screenshots and real key presses
+  sway swayidle xwayland grim wtype weston
 )
 # The benchmark needs the test packages and the peer hack it times the real program against.
 bench_packages=(

@@ -18,7 +18,8 @@ field() { dpkg-deb -f "$PACKAGE" "$1"; }
 [ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = graphics ] || fail "Section: $(field Section)"
-[ "$(field Suggests)" = "xscreensaver | mate-screensaver" ] || fail "Suggests: $(field Suggests)"
+[ "$(field Suggests)" = "xscreensaver | mate-screensaver | swayidle" ] || fail "Suggests: $(field Suggests)"
+[ "$(field Recommends)" = "libdecor-0-plugin-1-cairo" ] || fail "Recommends: $(field Recommends)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "Maintainer or Description is empty"
 
 # Every library the program links directly comes from a package the Depends field names.

@@ -144,6 +144,15 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
         return FALSE;
     }
     state.currentContext = context;
+    // A Wayland buffer swap waits for the compositor's next frame, once per surface; the shell
+    // paces the frames itself.
+    if (sdlplatform::onWayland()) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    if (!context->window->outputs.empty() && !sdlplatform::drawIntoOutputsFramebuffer(context)) {
+        wglMakeCurrent(deviceContext, nullptr);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -162,10 +171,18 @@ BOOL SwapBuffers(HDC deviceContext) {
     if (window == nullptr || window->sdlWindow == nullptr) {
         return FALSE;
     }
-    SDL_GL_SwapWindow(window->sdlWindow.get());
+    bool shown = true;
+    if (!window->outputs.empty()) {
+        shown = sdlplatform::showOnOutputs(window);
+    } else {
+        SDL_GL_SwapWindow(window->sdlWindow.get());
+    }
     // A Wayland swap waits for the compositor, and SDL reports a connection that failed there
     // only at its next look at the events: checked here, the program ends a frame sooner.
     sdlplatform::endIfDisplayLost(window);
+    if (!shown) {
+        return FALSE;
+    }
     ++state.swaps;
     return TRUE;
 }

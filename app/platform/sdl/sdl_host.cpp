@@ -91,7 +91,11 @@ void restoreXErrorHandler() {
 bool isHostWindow(HWND window) {
     Display* display = hostDisplay();
     XWindowAttributes attributes{};
-    return display != nullptr && queryHost(display, xWindowOf(display, window), attributes);
+    const bool found = display != nullptr && queryHost(display, xWindowOf(display, window), attributes);
+    if (found) {
+        session.drawsIntoHosts = true;
+    }
+    return found;
 }
 
 std::uintptr_t hostXWindow(HWND window) {

@@ -41,6 +41,15 @@ struct PlatformDeviceContext {
     int pixelFormat = 0;
 };
 
+// One output's full-screen surface of a window that covers several Wayland outputs.
+struct OutputSurface {
+    // Null for the first output, whose surface is the window's `sdlWindow`.
+    SdlWindowHandle window;
+    Uint32 id = 0;
+    // The output's part of the window's client area, counted from its top left.
+    RECT area{};
+};
+
 struct PlatformWindow {
     // Made when the window's visual is known: at SetPixelFormat, or at ShowWindow for a window
     // that never gets a pixel format.
@@ -63,11 +72,17 @@ struct PlatformWindow {
     // Its procedure refuses both the screen saver and the display's power saving (asked when the
     // window is shown): while such a window is there, they are held off.
     bool refusesIdle = false;
+    // A window over several Wayland outputs has one surface on each, the first its `sdlWindow`;
+    // empty for every other window.
+    std::vector<OutputSurface> outputs;
 };
 
 struct PlatformGlContext {
     SdlContextHandle context;
     PlatformWindow* window = nullptr;
+    // Where a window over several outputs is drawn, before each output's part is copied to its
+    // surface; it and its buffers go with the context.
+    unsigned int framebuffer = 0;
 };
 
 namespace sdlplatform {
@@ -75,6 +90,19 @@ namespace sdlplatform {
 // Starts SDL's video subsystem on first use; false when there is no display to open.
 bool ensureVideo();
 bool videoStarted();
+// Starts SDL's video with the driver of the desktop session (sdl_video_driver.cpp).
+bool startVideoDriver();
+// Whether the Wayland compositor can take the program's windows: it offers a seat and xdg-shell.
+bool waylandCompositorFits();
+// Whether the windows are the Wayland compositor's own, not X windows.
+bool onWayland();
+// Whether they are X windows of a Wayland compositor's X server (Xwayland), placed by its window
+// manager, which has no other way than the full-screen state to cover an output.
+bool x11UnderWaylandCompositor();
+// A display's rectangle in the layer's screen coordinates (sdl_monitors.cpp), and its pixels per
+// unit of SDL's window sizes (more than 1 on a scaled Wayland output).
+bool displayRect(int display, RECT* rect);
+float displayScale(int display);
 
 // True once when a test asked `call` to fail.
 bool consumeFault(PlatformCall call);
@@ -85,6 +113,16 @@ void runTestActions(PlatformCall call);
 // SDL window it had before is replaced.
 bool realiseWindow(PlatformWindow* window);
 PlatformWindow* windowFromSdlId(Uint32 id);
+
+// A full-screen window on Wayland (sdl_output_surfaces.cpp): one full-screen surface on each
+// output that the window's rectangle covers, hidden.
+bool realiseOutputSurfaces(PlatformWindow* window);
+// Every SDL window that shows `window`: its own, or one per output.
+std::vector<SDL_Window*> surfacesOf(const PlatformWindow& window);
+// For a window over several outputs: draws go to the context's framebuffer of the window's size
+// while it is current, and the buffer swap copies each output's part to its surface and shows it.
+bool drawIntoOutputsFramebuffer(PlatformGlContext* context);
+bool showOnOutputs(PlatformWindow* window);
 PlatformWindow* newestWindow();
 PlatformWindow* findWindow(HWND window);
 PlatformWindow* windowOfDeviceContext(HDC deviceContext);

@@ -96,12 +96,16 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         post(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->clientWidth, window->clientHeight));
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        window->clientWidth = event.data1;
-        window->clientHeight = event.data2;
+        // A window over several outputs keeps its size: each output's surface shows its part.
+        if (!window->outputs.empty()) {
+            break;
+        }
+        // The client size is in pixels, which a scaled Wayland output has more of than SDL's units.
+        SDL_GL_GetDrawableSize(window->sdlWindow.get(), &window->clientWidth, &window->clientHeight);
         post(window, WM_SIZE,
              (SDL_GetWindowFlags(window->sdlWindow.get()) & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED
                                                                                        : SIZE_RESTORED,
-             MAKELPARAM(event.data1, event.data2));
+             MAKELPARAM(window->clientWidth, window->clientHeight));
         break;
     default:
         break;

@@ -1,5 +1,10 @@
 // The monitors: RandR's on X11, as they are now, and elsewhere SDL's displays; the first one the
 // primary, and the virtual screen the smallest rectangle that holds them all.
+//
+// Wayland gives outputs no shared coordinates and SDL measures them in the compositor's scaled
+// units, so there each output is measured in its real pixels and the outputs are laid out in a
+// row, the primary at (0, 0): a window over such a rectangle is drawn on each output's own surface
+// (sdl_output_surfaces.cpp).
 #include <algorithm>
 #include <vector>
 
@@ -19,17 +24,74 @@ RECT rectOf(const SDL_Rect& rect) {
     return RECT{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
 }
 
+// An output's size in pixels: SDL lists its modes largest first, and on Wayland every mode but
+// the output's own is a scaled one that SDL offers to emulate.
+bool outputPixels(int display, int* width, int* height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display, 0, &mode) != 0) {
+        return false;
+    }
+    *width = mode.w;
+    *height = mode.h;
+    return true;
+}
+
+bool waylandOutputRect(int display, RECT* rect) {
+    int left = 0;
+    int width = 0;
+    int height = 0;
+    for (int before = 0; before < display; ++before) {
+        if (!outputPixels(before, &width, &height)) {
+            return false;
+        }
+        left += width;
+    }
+    if (!outputPixels(display, &width, &height)) {
+        return false;
+    }
+    *rect = RECT{left, 0, left + width, height};
+    return true;
+}
+
+}  // namespace
+
+bool sdlplatform::displayRect(int display, RECT* rect) {
+    if (onWayland()) {
+        return waylandOutputRect(display, rect);
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return false;
+    }
+    *rect = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    return true;
+}
+
+float sdlplatform::displayScale(int display) {
+    SDL_Rect bounds;
+    int width = 0;
+    int height = 0;
+    if (!onWayland() || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 ||
+        !outputPixels(display, &width, &height)) {
+        return 1.0F;
+    }
+    return static_cast<float>(width) / static_cast<float>(bounds.w);
+}
+
+namespace {
+
 std::vector<Monitor> sdlDisplays() {
     std::vector<Monitor> monitors;
     const int count = std::clamp(SDL_GetNumVideoDisplays(), 0, static_cast<int>(monitorHandles.size()));
     for (int display = 0; display < count; ++display) {
-        SDL_Rect bounds;
+        RECT rect;
         SDL_Rect usable;
-        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        if (!sdlplatform::displayRect(display, &rect)) {
             continue;
         }
-        const RECT rect = rectOf(bounds);
-        monitors.push_back({rect, SDL_GetDisplayUsableBounds(display, &usable) == 0 ? rectOf(usable) : rect});
+        // Wayland tells no client where panels are.
+        const bool knowsPanels = !sdlplatform::onWayland() && SDL_GetDisplayUsableBounds(display, &usable) == 0;
+        monitors.push_back({rect, knowsPanels ? rectOf(usable) : rect});
     }
     return monitors;
 }

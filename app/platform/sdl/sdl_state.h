@@ -96,6 +96,10 @@ struct PlatformState {
 // Lasts from the first window to shutdownPlatform; a reset keeps it, since SDL keeps running.
 struct Session {
     bool videoRunning = false;
+    // SDL's Wayland driver draws the windows (else its X11 driver, or a test's own).
+    bool wayland = false;
+    // The run draws into another program's X window, so SDL must speak X11.
+    bool drawsIntoHosts = false;
     // The GL library stays loaded from start to shutdown: SDL would otherwise load it again for
     // each new window and leave a colormap in the X server every time.
     bool glLibraryLoaded = false;

@@ -4,30 +4,6 @@
 #include "app/platform/platform.h"
 #include "app/platform/sdl/sdl_state.h"
 
-namespace {
-
-// A desktop program needs a desktop: without an X or Wayland display SDL would fall back to
-// drawing on a console or into memory, where nobody sees the window. A driver named in
-// SDL_VIDEODRIVER (the tests' offscreen one) is taken as asked.
-bool startVideoDriver() {
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    if (requested != nullptr && requested[0] != '\0') {
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    for (const char* driver : {"x11", "wayland"}) {
-        if (SDL_strcmp(driver, "wayland") == 0 && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-            continue;  // no compositor to ask, and asking would only complain on stderr
-        }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 namespace sdlplatform {
 
 bool ensureVideo() {
@@ -46,6 +22,7 @@ bool ensureVideo() {
         return false;
     }
     session.videoRunning = true;
+    session.wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
     watchSessionEnd();
     watchMonitors();
     // Without a GL library no window can get a pixel format, which reports the failure.
@@ -56,6 +33,10 @@ bool ensureVideo() {
 
 bool videoStarted() {
     return session.videoRunning;
+}
+
+bool onWayland() {
+    return session.wayland;
 }
 
 bool consumeFault(PlatformCall call) {

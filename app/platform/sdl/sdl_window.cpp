@@ -2,6 +2,7 @@
 // moving, destruction, per-window user data, default message handling, the desktop, the cursor,
 // and child windows drawn straight into another program's window.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,19 @@ bool refusesIdle(PlatformWindow* window) {
     return refused;
 }
 
+// Whether the window's rectangle is exactly one display's.
+bool coversOneDisplay(const PlatformWindow& window) {
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        RECT bounds;
+        if (sdlplatform::displayRect(display, &bounds) && bounds.left == window.x && bounds.top == window.y &&
+            bounds.right - bounds.left == window.clientWidth &&
+            bounds.bottom - bounds.top == window.clientHeight) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace sdlplatform {
@@ -48,7 +62,11 @@ bool realiseWindow(PlatformWindow* window) {
         window->sdlWindowId = window->sdlWindow != nullptr ? SDL_GetWindowID(window->sdlWindow.get()) : 0;
         return window->sdlWindow != nullptr;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (onWayland() && (window->style & WS_POPUP) != 0) {
+        return realiseOutputSurfaces(window);
+    }
+    // High DPI: on a scaled Wayland output the window's GL drawable has the output's real pixels.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if ((window->style & WS_POPUP) != 0) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
@@ -58,9 +76,13 @@ bool realiseWindow(PlatformWindow* window) {
     if ((window->exStyle & WS_EX_TOPMOST) != 0) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
+    // Sizes are pixels; SDL's window sizes are in the compositor's scaled units.
+    const float scale = displayScale(0);
+    const auto units = [scale](int pixels) {
+        return std::max(static_cast<int>(std::lround(static_cast<float>(pixels) / scale)), 1);
+    };
     SdlWindowHandle created(SDL_CreateWindow(window->title.c_str(), window->x, window->y,
-                                             std::max(window->clientWidth, 1),
-                                             std::max(window->clientHeight, 1), flags));
+                                             units(window->clientWidth), units(window->clientHeight), flags));
     if (created == nullptr) {
         return false;
     }
@@ -88,8 +110,14 @@ PlatformWindow* windowOfDeviceContext(HDC deviceContext) {
 }
 
 PlatformWindow* windowFromSdlId(Uint32 id) {
+    if (id == 0) {
+        return nullptr;
+    }
     for (const auto& owned : state.windows) {
-        if (owned->sdlWindowId == id && id != 0) {
+        const bool oneOfItsOutputs =
+            std::any_of(owned->outputs.begin(), owned->outputs.end(),
+                        [id](const OutputSurface& output) { return output.id == id; });
+        if (owned->sdlWindowId == id || oneOfItsOutputs) {
             return owned.get();
         }
     }
@@ -164,12 +192,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
         return FALSE;
     }
     if (window == &sdlplatform::desktopWindow) {
-        SDL_Rect bounds;
-        if (!sdlplatform::ensureVideo() || SDL_GetDisplayBounds(0, &bounds) != 0) {
-            return FALSE;
-        }
-        *rect = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-        return TRUE;
+        return sdlplatform::ensureVideo() && sdlplatform::displayRect(0, rect) ? TRUE : FALSE;
     }
     PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr) {
@@ -177,7 +200,8 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     }
     int x = found->x;
     int y = found->y;
-    if (found->sdlWindow != nullptr) {
+    // A Wayland client is not told where its windows are.
+    if (found->sdlWindow != nullptr && !sdlplatform::onWayland()) {
         SDL_GetWindowPosition(found->sdlWindow.get(), &x, &y);
     }
     *rect = RECT{x, y, x + found->clientWidth, y + found->clientHeight};
@@ -266,17 +290,25 @@ BOOL ShowWindow(HWND window, int showCommand) {
             return FALSE;
         }
     }
-    SDL_Window* sdlWindow = found->sdlWindow.get();
-    const bool wasVisible = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+    const bool wasVisible = (SDL_GetWindowFlags(found->sdlWindow.get()) & SDL_WINDOW_SHOWN) != 0;
+    const std::vector<SDL_Window*> surfaces = sdlplatform::surfacesOf(*found);
     if (showCommand == SW_HIDE) {
-        SDL_HideWindow(sdlWindow);
+        std::for_each(surfaces.begin(), surfaces.end(), SDL_HideWindow);
         return wasVisible ? TRUE : FALSE;
     }
     // A child drawn into its host is shown as the host is, and never raised.
     if (found->foreignWindow == 0) {
-        SDL_ShowWindow(sdlWindow);
-        if (showCommand != SW_SHOWNA) {
-            SDL_RaiseWindow(sdlWindow);
+        for (SDL_Window* surface : surfaces) {
+            SDL_ShowWindow(surface);
+            if (showCommand != SW_SHOWNA) {
+                SDL_RaiseWindow(surface);
+            }
+        }
+        // Asked once the window manager has mapped the window: weston's does not take the state
+        // from a window it has not mapped yet.
+        if ((found->style & WS_POPUP) != 0 && sdlplatform::x11UnderWaylandCompositor() &&
+            coversOneDisplay(*found)) {
+            SDL_SetWindowFullscreen(found->sdlWindow.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
@@ -323,8 +355,9 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
     found->y = y;
     found->clientWidth = std::max(width, 0);
     found->clientHeight = std::max(height, 0);
-    // A child drawn into its host already has the host's size.
-    if (found->foreignWindow == 0 && found->sdlWindow != nullptr) {
+    // A child drawn into its host already has the host's size; full-screen surfaces have their
+    // outputs'.
+    if (found->foreignWindow == 0 && found->sdlWindow != nullptr && found->outputs.empty()) {
         SDL_SetWindowPosition(found->sdlWindow.get(), x, y);
         SDL_SetWindowSize(found->sdlWindow.get(), std::max(width, 1), std::max(height, 1));
     }
@@ -387,7 +420,8 @@ BOOL GetCursorPos(POINT* position) {
     if (position == nullptr || !sdlplatform::videoStarted()) {
         return FALSE;
     }
-    if (sdlplatform::pointerPosition(position)) {
+    // Under Wayland the X server (Xwayland) sees the pointer only over X windows.
+    if (!sdlplatform::onWayland() && sdlplatform::pointerPosition(position)) {
         return TRUE;
     }
     int x = 0;

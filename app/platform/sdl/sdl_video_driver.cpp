@@ -1,0 +1,68 @@
+// Which of SDL's video drivers the layer starts: the display system the desktop session runs.
+#include <cstdio>
+#include <vector>
+
+#include "app/platform/sdl/sdl_state.h"
+
+namespace {
+
+bool waylandSession() {
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+// A desktop program needs a desktop: without an X or Wayland display SDL would fall back to
+// drawing on a console or into memory, where nobody sees the window. In a Wayland session the
+// program is a client of the compositor itself, so that it gets the compositor's full screen and
+// the screen's real pixels; X11 (Xwayland there) is the fallback. A host's window is an X window,
+// which only the X11 driver can draw into.
+std::vector<const char*> driverOrder(bool* compositorPassedOver) {
+    *compositorPassedOver = false;
+    if (!waylandSession() || sdlplatform::session.drawsIntoHosts) {
+        return {"x11"};
+    }
+    if (!sdlplatform::waylandCompositorFits()) {
+        *compositorPassedOver = true;
+        return {"x11"};
+    }
+    return {"wayland", "x11"};
+}
+
+// SDL_VIDEODRIVER is the user's (and the tests') choice, taken as asked, except that the Wayland
+// driver is not started on a compositor that would crash it.
+bool startRequestedDriver(const char* requested) {
+    if (SDL_strstr(requested, "wayland") != nullptr && !sdlplatform::waylandCompositorFits()) {
+        std::fprintf(stderr,
+                     "prismhollow: the Wayland compositor offers no seat or no xdg-shell windows; "
+                     "SDL_VIDEODRIVER=%s cannot be used with it\n",
+                     requested);
+        return false;
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+}  // namespace
+
+bool sdlplatform::x11UnderWaylandCompositor() {
+    return !session.wayland && waylandSession();
+}
+
+bool sdlplatform::startVideoDriver() {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (requested != nullptr && requested[0] != '\0') {
+        return startRequestedDriver(requested);
+    }
+    bool compositorPassedOver = false;
+    for (const char* driver : driverOrder(&compositorPassedOver)) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
+    }
+    if (compositorPassedOver) {
+        std::fprintf(stderr,
+                     "prismhollow: the Wayland compositor offers no seat or no xdg-shell windows, "
+                     "and there is no X display (Xwayland) to show the program instead\n");
+    }
+    return false;
+}

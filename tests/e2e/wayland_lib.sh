@@ -1,0 +1,142 @@
+# Shared steps of the tests under Wayland compositors: a headless sway as the saver_user (sway
+# refuses root), its tree of windows, screenshots with grim, real key presses with wtype, and the
+# program started from inside the session, with the session's own environment. Sourced after
+# lib.sh.
+
+# start_sway OUTPUTS CONFIG_LINES: a headless sway with OUTPUTS outputs of 1280x720 and CONFIG_LINES
+# in its configuration; sets SWAY_ENV, the variables that reach the session.
+start_sway() {
+    local outputs=$1 config=$2
+    for tool in sway swaymsg swayidle grim wtype; do
+        command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+    done
+    saver_user
+    RUNTIME_DIR="$USER_HOME/runtime"
+    mkdir -m 700 "$RUNTIME_DIR"
+    printf '%s\n' "output * bg $BACKGROUND solid_color" "$config" >"$USER_HOME/config"
+    # The program as the user can reach it, wherever the build tree lies.
+    chmod 755 "$WORK_DIR"
+    cp "$PROGRAM" "$WORK_DIR/prismhollow"
+    mkdir -m 777 "$WORK_DIR/run"
+    [ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$USER_HOME"
+    SWAY_ENV=(HOME="$USER_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR" PATH=/usr/bin:/bin)
+    # The sanitizer build's settings reach the program through the session.
+    [ -z "${ASAN_OPTIONS:-}" ] || SWAY_ENV+=(ASAN_OPTIONS="$ASAN_OPTIONS")
+    as_session_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_HEADLESS_OUTPUTS="$outputs" setpriv --pdeathsig TERM sway -c "$USER_HOME/config" \
+        >"$WORK_DIR/sway.log" 2>&1 &
+    HOST_PID=$!
+    for _ in $(seq 1 100); do
+        local socket
+        socket=$(find "$RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' | head -1)
+        if [ -n "$socket" ] && [ -S "$RUNTIME_DIR/wayland-1" ]; then
+            SWAY_ENV+=(SWAYSOCK="$socket" WAYLAND_DISPLAY=wayland-1)
+            return 0
+        fi
+        kill -0 "$HOST_PID" 2>/dev/null || fail "sway ended: $(tail -20 "$WORK_DIR/sway.log")"
+        sleep 0.2
+    done
+    fail "sway did not start: $(tail -20 "$WORK_DIR/sway.log")"
+}
+
+# as_session_user COMMAND...: runs it as the saver_user in the session (without the test's X
+# display or anything else of the test's environment).
+as_session_user() {
+    local run_as=()
+    [ "$(id -u)" -ne 0 ] || run_as=(setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --clear-groups)
+    "${run_as[@]}" env -i "${SWAY_ENV[@]}" "$@"
+}
+
+# run_in_session ARGUMENT...: the program started by the compositor (swaymsg exec), so with the
+# session's environment, in $WORK_DIR/run; its output goes to stdout and stderr there, its
+# environment to env and its exit status, once it ends, to status.
+run_in_session() {
+    write_launcher
+    rm -f "$WORK_DIR/run/status"
+    as_session_user swaymsg -q exec "$WORK_DIR/launch $*" || fail "swaymsg exec failed"
+}
+
+# The line that starts the program from inside the session and keeps what the tests read.
+write_launcher() {
+    cat >"$WORK_DIR/launch" <<LAUNCH
+#!/bin/sh
+cd "$WORK_DIR/run" || exit 1
+env >env
+"$WORK_DIR/prismhollow" "\$@" >stdout 2>stderr
+echo \$? >status
+LAUNCH
+    chmod 755 "$WORK_DIR/launch"
+}
+
+# program_windows: "OUTPUT FULLSCREEN WIDTHxHEIGHT BORDER" of each window of the program in sway's
+# tree (its content's size, in the output's scaled units), one a line.
+program_windows() {
+    as_session_user swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node, output):
+    if node["type"] == "output":
+        output = node["name"]
+    if node.get("app_id") == "prismhollow":
+        rect = node["window_rect"] if node["fullscreen_mode"] == 0 else node["rect"]
+        print(output, node["fullscreen_mode"], "%dx%d" % (rect["width"], rect["height"]), node["border"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child, output)
+walk(json.load(sys.stdin), None)'
+}
+
+# wait_for_windows EXPECTED: waits up to 60 s until program_windows prints EXPECTED.
+wait_for_windows() {
+    local windows=""
+    for _ in $(seq 1 120); do
+        windows=$(program_windows)
+        [ "$windows" = "$1" ] && return 0
+        [ ! -e "$WORK_DIR/run/status" ] || fail "the program ended early: $(cat "$WORK_DIR/run/stderr")"
+        sleep 0.5
+    done
+    fail "the program's windows are not as expected:"$'\n'"${windows:-none}"$'\n'"expected:"$'\n'"$1"
+}
+
+# wait_for_outputs_figure SHOT: waits up to 60 s until grim's picture of the whole layout shows the
+# figure on every monitor of MONITORS and no pixel of the background (each_monitor_shows_figure).
+wait_for_outputs_figure() {
+    local shot=$1
+    for _ in $(seq 1 60); do
+        as_session_user grim "$shot" 2>/dev/null
+        # A first frame may still be black, which the check would take for no figure.
+        if (each_monitor_shows_figure "$shot" "$BACKGROUND") >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 1
+    done
+    each_monitor_shows_figure "$shot" "$BACKGROUND"
+}
+
+# press_until CONDITION KEY...: wtype presses the keys (the pause first lets the program's
+# keyboard come up with wtype's) until CONDITION, a shell command, holds; at most five times.
+press_until() {
+    local condition=$1
+    shift
+    for _ in $(seq 1 5); do
+        as_session_user wtype -s 1500 "$@" || fail "wtype failed"
+        for _ in $(seq 1 50); do
+            eval "$condition" && return 0
+            sleep 0.2
+        done
+    done
+    fail "after five tries with the keys $*: not $condition; the program's windows:"$'\n'"$(program_windows)"
+}
+
+# snapshots_made: how many snapshots the program has written.
+snapshots_made() { find "$WORK_DIR/run" -name 'snap_*.png' | wc -l; }
+
+# program_status: waits up to 20 s for the program to end and prints its exit status.
+program_status() {
+    for _ in $(seq 1 100); do
+        if [ -s "$WORK_DIR/run/status" ]; then
+            cat "$WORK_DIR/run/status"
+            return 0
+        fi
+        sleep 0.2
+    done
+    echo "still running"
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# In a Wayland session without Xwayland, the program is sway's own client: full screen on the
+# output to its edges, holding idle off while it runs on its own, ended by Escape; run as the saver
+# by swayidle it covers both outputs, lets the later idle timeout fire and ends on a key.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
+
+BACKGROUND="#20c020"
+start_sway 2 "xwayland disable"
+IDLE_PID=""
+stop_idle() { [ -z "$IDLE_PID" ] || kill "$IDLE_PID" 2>/dev/null || true; }
+trap 'stop_idle; cleanup' EXIT
+
+run_in_session
+wait_for_windows "HEADLESS-1 1 1280x720 csd"
+! grep -q "^DISPLAY=" "$WORK_DIR/run/env" || fail "the session has an X display: $(grep '^DISPLAY=' "$WORK_DIR/run/env")"
+MONITORS="1280x720+0+0"
+wait_for_outputs_figure "$WORK_DIR/run/alone.png"
+
+# Idle is held off while the program runs on its own.
+as_session_user swayidle timeout 1 "touch $WORK_DIR/run/idle" >"$WORK_DIR/swayidle.log" 2>&1 &
+IDLE_PID=$!
+sleep 5
+[ ! -e "$WORK_DIR/run/idle" ] || fail "the session went idle under the program"
+stop_idle
+
+press_until '[ -s "$WORK_DIR/run/status" ]' -k Escape
+[ "$(program_status)" = 0 ] || fail "Escape ended the program with $(program_status)"
+
+# The saver, as swayidle starts it: a surface full screen on each output, a figure on each; the
+# later timeout fires while it runs; a key ends it with 0.
+rm -f "$WORK_DIR/run/status"
+as_session_user swayidle timeout 2 "$WORK_DIR/launch /s" timeout 14 "touch $WORK_DIR/run/fired" \
+    >"$WORK_DIR/swayidle.log" 2>&1 &
+IDLE_PID=$!
+wait_for_windows "HEADLESS-1 1 1280x720 csd"$'\n'"HEADLESS-2 1 1280x720 csd"
+MONITORS="1280x720+0+0 1280x720+1280+0"
+wait_for_outputs_figure "$WORK_DIR/run/saver.png"
+for _ in $(seq 1 60); do
+    [ -e "$WORK_DIR/run/fired" ] && break
+    sleep 0.5
+done
+[ -e "$WORK_DIR/run/fired" ] || fail "swayidle's later timeout did not fire while the saver ran"
+[ ! -e "$WORK_DIR/run/status" ] || fail "the saver ended by itself: $(cat "$WORK_DIR/run/stderr")"
+press_until '[ -s "$WORK_DIR/run/status" ]' -k space
+[ "$(program_status)" = 0 ] || fail "a key ended the saver with $(program_status)"
+echo "wayland sway: ok"
