@@ -9,9 +9,7 @@
 # line naming the compositor's display.
 source "$(dirname "$0")/lib.sh"
 CHUNKS="$(dirname "$0")/../tools/png_chunks.py"
-for tool in xdotool sway grim; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
-done
+command -v xdotool >/dev/null 2>&1 || skip "xdotool is missing (tools/install-deps.sh test installs it)"
 
 # FORM (arguments, "-" for none) MOMENT RUNS
 CASES=(
@@ -252,6 +250,10 @@ for entry in "${CASES[@]}"; do
     done
 done
 unset DISPLAY
+# Where sway cannot run, the X11 cases above have run all the same.
+for tool in sway grim; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+done
 for entry in "${WAYLAND_CASES[@]}"; do
     read -r form moment runs <<<"$entry"
     for run in $(seq 1 "$runs"); do
