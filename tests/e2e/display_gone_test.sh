@@ -4,6 +4,9 @@
 # their writer), it ends within 3 s and never spins on; once it had drawn, with status 1 and one
 # line naming the display, and the snapshots whose pixels it had read back are written whole. The
 # racy moments run many times: a hang that shows once in ten runs shows here.
+# The same on Wayland, the compositor (a headless sway) ended while the program starts up, shows
+# its window or draws, with the program on SDL's Wayland driver: it ends with status 1 and the
+# line naming the compositor's display.
 source "$(dirname "$0")/lib.sh"
 CHUNKS="$(dirname "$0")/../tools/png_chunks.py"
 command -v xdotool >/dev/null 2>&1 || skip "xdotool is missing (tools/install-deps.sh test installs it)"
@@ -21,6 +24,15 @@ CASES=(
     "/s starting 6"
     "/s drawing 2"
     "/s terminated 8"
+)
+# FORM MOMENT RUNS, on Wayland.
+WAYLAND_CASES=(
+    "- starting 6"
+    "- showing 6"
+    "- drawing 2"
+    "/s starting 3"
+    "/s showing 4"
+    "/s drawing 2"
 )
 
 # now: milliseconds on the wall clock.
@@ -122,10 +134,130 @@ run_case() {
     fi
 }
 
+# ---- Wayland ----------------------------------------------------------------------------------
+# sway refuses to run as root: the compositor and the program run as the saver_user, with a
+# runtime directory of their own and the program where that user can read it.
+saver_user
+STAGE=$(mktemp -d)
+chmod 755 "$STAGE"
+cp "$PROGRAM" "$STAGE/prismhollow"
+RUNTIME_DIR=""
+SWAY_PID=""
+AS_USER=()
+cleanup_wayland() {
+    [ -z "$SWAY_PID" ] || kill -KILL "$SWAY_PID" 2>/dev/null || true
+    cleanup
+    rm -rf "$STAGE" "${RUNTIME_DIR:-}"
+}
+trap cleanup_wayland EXIT
+
+# start_sway: a headless sway with one 640x480 output and no Xwayland; sets SWAY_PID,
+# WAYLAND_DISPLAY, and AS_USER to run a command as the saver_user in the compositor's session.
+start_sway() {
+    RUNTIME_DIR=$(mktemp -d)
+    chmod 700 "$RUNTIME_DIR"
+    AS_USER=(env -u DISPLAY HOME="$USER_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR")
+    [ "$(id -u)" -ne 0 ] || AS_USER=(setpriv --reuid="$USER_NAME" --regid="$(id -g "$USER_NAME")" --clear-groups "${AS_USER[@]}")
+    printf '%s\n' 'xwayland disable' 'output HEADLESS-1 resolution 640x480' >"$RUNTIME_DIR/sway.conf"
+    [ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$RUNTIME_DIR"
+    "${AS_USER[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        sway --config "$RUNTIME_DIR/sway.conf" >"$WORK_DIR/sway.log" 2>&1 &
+    SWAY_PID=$!
+    local socket
+    for _ in $(seq 1 100); do
+        for socket in "$RUNTIME_DIR"/wayland-[0-9]*; do
+            if [ -S "$socket" ] && [[ "$socket" != *.lock ]]; then
+                export WAYLAND_DISPLAY=${socket##*/}
+                return 0
+            fi
+        done
+        kill -0 "$SWAY_PID" 2>/dev/null || skip "sway cannot run here: $(tail -5 "$WORK_DIR/sway.log")"
+        sleep 0.1
+    done
+    fail "sway opened no display: $(tail -5 "$WORK_DIR/sway.log")"
+}
+
+# output_shows_picture: sway's output shows something other than black.
+output_shows_picture() {
+    local mean
+    mean=$("${AS_USER[@]}" grim -t png - 2>/dev/null | convert - -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+    python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.002 else 1)" "$mean"
+}
+
+run_wayland_case() {
+    local form=$1 moment=$2 run=$3 name="wayland $1 $2 #$3" args=() variables=(SDL_VIDEODRIVER=wayland) start end status
+    [ "$form" = - ] || args=("$form")
+    # The program's protocol log tells when it makes its window.
+    [ "$moment" != showing ] || variables+=(WAYLAND_DEBUG=client)
+    start_sway
+    (cd "$RUNTIME_DIR" && exec "${AS_USER[@]}" "${variables[@]}" "$STAGE/prismhollow" "${args[@]}" \
+        >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+    PROGRAM_PID=$!
+    case "$moment" in
+    starting)
+        sleep "$(python3 -c "import random; print(random.uniform(0.1, 0.8))")"
+        ;;
+    showing)
+        # Ended as the program asks for its window's surface: sway, shutting down, never sends the
+        # first configure event that SDL waits for before the window is shown.
+        for _ in $(seq 1 3000); do
+            grep -q 'wl_compositor@[0-9]*\.create_surface' "$WORK_DIR/stderr" && break
+            sleep 0.005
+        done
+        ;;
+    drawing)
+        for _ in $(seq 1 120); do
+            output_shows_picture && break
+            kill -0 "$PROGRAM_PID" 2>/dev/null || fail "$name: the program ended early: $(cat "$WORK_DIR/stderr")"
+            sleep 0.25
+        done
+        output_shows_picture || fail "$name: nothing was drawn for 30 s"
+        ;;
+    esac
+    # Ended as at a logout. While it shuts down, sway configures no new window: a program that shows
+    # its window then is still waiting for that when the connection breaks. Timed from sway's end.
+    kill "$SWAY_PID"
+    wait "$SWAY_PID" 2>/dev/null || true
+    SWAY_PID=""
+    start=$(now)
+    status=""
+    while :; do
+        end=$(now)
+        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            status=0
+            wait "$PROGRAM_PID" || status=$?
+            break
+        fi
+        [ $((end - start)) -lt 3000 ] || break
+        sleep 0.05
+    done
+    rm -rf "$RUNTIME_DIR"
+    [ -n "$status" ] || fail "$name: the program still runs 3 s after its compositor went"
+    PROGRAM_PID=""
+    echo "$name: ended with $status after $((end - start)) ms"
+    [ "$status" -eq 1 ] || fail "$name: ended with $status, not 1: $(cat "$WORK_DIR/stderr")"
+    # A compositor gone before the program's window was made is a window that could not be made.
+    if ! grep -qx "prismhollow: the connection to the display $WAYLAND_DISPLAY was lost" "$WORK_DIR/stderr"; then
+        [ "$moment" != drawing ] && grep -qx "Error: Error Creating OpenGL Window" "$WORK_DIR/stderr" ||
+            fail "$name: no line names the lost display: $(cat "$WORK_DIR/stderr")"
+    fi
+}
+
 for entry in "${CASES[@]}"; do
     read -r form moment runs <<<"$entry"
     for run in $(seq 1 "$runs"); do
         run_case "$form" "$moment" "$run"
+    done
+done
+unset DISPLAY
+# Where sway cannot run, the X11 cases above have run all the same.
+for tool in sway grim; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+done
+for entry in "${WAYLAND_CASES[@]}"; do
+    read -r form moment runs <<<"$entry"
+    for run in $(seq 1 "$runs"); do
+        run_wayland_case "$form" "$moment" "$run"
     done
 done
 echo "display gone: ok"

@@ -175,6 +175,11 @@ void stopWatchingSessionEnd();
 // Ends the process that way when the Wayland connection of `window` has failed; SDL reports
 // that as a quit.
 void endIfDisplayLost(PlatformWindow* window);
+// Watches the Wayland connection of `window` from a thread of its own, which ends the process
+// that way when the compositor hangs up and this thread does not notice; nothing on X11. Stopped
+// before SDL closes the connection.
+void watchDisplayConnection(PlatformWindow* window);
+void stopWatchingDisplayConnection();
 // Where the pointer is on the screen now; false without an X display.
 bool pointerPosition(POINT* position);
 

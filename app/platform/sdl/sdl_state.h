@@ -5,12 +5,14 @@
 #include <strings.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/platform/sdl/sdl_internal.h"
@@ -68,6 +70,27 @@ using XlibErrorHandler = void (*)();
 // Xlib's handler of a broken connection, kept the same way (sdl_session_end.cpp).
 using XlibIOErrorHandler = void (*)();
 
+// A thread that watches the Wayland connection for the compositor hanging up
+// (sdl_session_end.cpp); stopped and joined when released.
+struct DisplayConnectionWatch {
+    int connection = -1;
+    std::string displayName;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+
+    DisplayConnectionWatch() = default;
+    DisplayConnectionWatch(const DisplayConnectionWatch&) = delete;
+    DisplayConnectionWatch& operator=(const DisplayConnectionWatch&) = delete;
+    DisplayConnectionWatch(DisplayConnectionWatch&&) = delete;
+    DisplayConnectionWatch& operator=(DisplayConnectionWatch&&) = delete;
+    ~DisplayConnectionWatch() {
+        stopping = true;
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+};
+
 struct PlatformState {
     // Members are released in this order when the state is replaced: GL contexts before the
     // windows they draw to.
@@ -116,6 +139,8 @@ struct Session {
     // Replaced while the video runs: the end of a lost display, and a hang-up.
     XlibIOErrorHandler previousIOErrorHandler = nullptr;
     bool handlingHangUp = false;
+    // From the first window on Wayland until the video stops, before SDL closes the connection.
+    std::unique_ptr<DisplayConnectionWatch> connectionWatch;
     MonitorWatch monitorWatch;
 };
 

@@ -73,6 +73,7 @@ void shutdownPlatform() {
         SDL_GL_UnloadLibrary();
     }
     if (sdlplatform::session.videoRunning) {
+        sdlplatform::stopWatchingDisplayConnection();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         sdlplatform::stopWatchingSessionEnd();
     }

@@ -88,6 +88,7 @@ bool realiseWindow(PlatformWindow* window) {
     }
     window->sdlWindowId = SDL_GetWindowID(created.get());
     window->sdlWindow = std::move(created);
+    sdlplatform::watchDisplayConnection(window);
     return true;
 }
 
