@@ -60,6 +60,35 @@ wait_until_drawing() {
 # published: the number of snapshot files in the work directory.
 published() { find "$WORK_DIR" -maxdepth 1 -name 'snap_*.png' | wc -l; }
 
+# wait_for_end WHAT: waits up to 3 s from `start` for the program to end; sets `status` to its exit
+# status and `end` to when it ended, or leaves `status` empty. A program whose main thread has
+# already left (a zombie while the kernel ends its other threads, which is slow on a loaded
+# machine) ended in time, but must then be gone within 10 s more, or it counts as left spinning.
+wait_for_end() {
+    local what=$1 state
+    status=""
+    while :; do
+        end=$(now)
+        state=$(awk '{print $3}' "/proc/$PROGRAM_PID/stat" 2>/dev/null || true)
+        if [ "$state" = Z ] && [ $((end - start)) -lt 3000 ]; then
+            for _ in $(seq 1 200); do
+                kill -0 "$PROGRAM_PID" 2>/dev/null || break
+                [ "$(awk '{print $3}' "/proc/$PROGRAM_PID/stat" 2>/dev/null)" = Z ] || break
+                sleep 0.05
+            done
+            kill -0 "$PROGRAM_PID" 2>/dev/null &&
+                fail "$what: the program's main thread left, but the program still runs 10 s later"
+        fi
+        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            status=0
+            wait "$PROGRAM_PID" || status=$?
+            break
+        fi
+        [ $((end - start)) -lt 3000 ] || break
+        sleep 0.05
+    done
+}
+
 run_case() {
     local form=$1 moment=$2 run=$3 name="$1 $2 #$3" args=() killed=() window start end status before=0
     [ "$form" = - ] || args=("$form")
@@ -99,17 +128,7 @@ run_case() {
     esac
     start=$(now)
     kill "${killed[@]}"
-    status=""
-    while :; do
-        end=$(now)
-        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-            status=0
-            wait "$PROGRAM_PID" || status=$?
-            break
-        fi
-        [ $((end - start)) -lt 3000 ] || break
-        sleep 0.05
-    done
+    wait_for_end "$name"
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=""
     [ -n "$status" ] || fail "$name: the program still runs 3 s after its display went;" \
@@ -220,17 +239,7 @@ run_wayland_case() {
     wait "$SWAY_PID" 2>/dev/null || true
     SWAY_PID=""
     start=$(now)
-    status=""
-    while :; do
-        end=$(now)
-        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-            status=0
-            wait "$PROGRAM_PID" || status=$?
-            break
-        fi
-        [ $((end - start)) -lt 3000 ] || break
-        sleep 0.05
-    done
+    wait_for_end "$name"
     rm -rf "$RUNTIME_DIR"
     [ -n "$status" ] || fail "$name: the program still runs 3 s after its compositor went"
     PROGRAM_PID=""
