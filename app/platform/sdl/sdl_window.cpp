@@ -297,6 +297,10 @@ BOOL ShowWindow(HWND window, int showCommand) {
         std::for_each(surfaces.begin(), surfaces.end(), SDL_HideWindow);
         return wasVisible ? TRUE : FALSE;
     }
+    // Held off before the window shows: asking the session's services may start one (D-Bus's
+    // autolaunch), which must not come between the window's mapping and its full-screen request.
+    found->refusesIdle = refusesIdle(found);
+    sdlplatform::applyWindowPresence();
     // A child drawn into its host is shown as the host is, and never raised.
     if (found->foreignWindow == 0) {
         for (SDL_Window* surface : surfaces) {
@@ -314,8 +318,6 @@ BOOL ShowWindow(HWND window, int showCommand) {
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
                               MAKELPARAM(found->clientWidth, found->clientHeight));
-    found->refusesIdle = refusesIdle(found);
-    sdlplatform::applyWindowPresence();
     return wasVisible ? TRUE : FALSE;
 }
 
