@@ -72,6 +72,10 @@ struct PlatformWindow {
     // Its procedure refuses both the screen saver and the display's power saving (asked when the
     // window is shown): while such a window is there, they are held off.
     bool refusesIdle = false;
+    // Under a Wayland compositor's X server: how many more times the full-screen state is asked
+    // for, and when next (sdl_xwayland_fullscreen.cpp).
+    int fullScreenAskingsLeft = 0;
+    Uint32 nextFullScreenAsking = 0;
     // A window over several Wayland outputs has one surface on each, the first its `sdlWindow`;
     // empty for every other window.
     std::vector<OutputSurface> outputs;
@@ -99,6 +103,10 @@ bool onWayland();
 // Whether they are X windows of a Wayland compositor's X server (Xwayland), placed by its window
 // manager, which has no other way than the full-screen state to cover an output.
 bool x11UnderWaylandCompositor();
+// Asks the window manager of a Wayland compositor's X server for the window's full-screen state,
+// and again from the message calls until the window has it (sdl_xwayland_fullscreen.cpp).
+void askForFullScreen(PlatformWindow* window);
+void followFullScreenRequests();
 // A display's rectangle in the layer's screen coordinates (sdl_monitors.cpp), and its pixels per
 // unit of SDL's window sizes (more than 1 on a scaled Wayland output).
 bool displayRect(int display, RECT* rect);

@@ -156,6 +156,7 @@ void pumpEvents() {
     }
     sdlplatform::pumpHostEvents();
     sdlplatform::pumpMonitorEvents();
+    sdlplatform::followFullScreenRequests();
 }
 
 bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {

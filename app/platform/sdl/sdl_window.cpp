@@ -63,7 +63,11 @@ bool realiseWindow(PlatformWindow* window) {
         return window->sdlWindow != nullptr;
     }
     if (onWayland() && (window->style & WS_POPUP) != 0) {
-        return realiseOutputSurfaces(window);
+        if (!realiseOutputSurfaces(window)) {
+            return false;
+        }
+        sdlplatform::watchDisplayConnection(window);
+        return true;
     }
     // High DPI: on a scaled Wayland output the window's GL drawable has the output's real pixels.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -310,10 +314,10 @@ BOOL ShowWindow(HWND window, int showCommand) {
             }
         }
         // Asked once the window manager has mapped the window: weston's does not take the state
-        // from a window it has not mapped yet.
+        // from a window it has not mapped yet (and may not have taken it in even then).
         if ((found->style & WS_POPUP) != 0 && sdlplatform::x11UnderWaylandCompositor() &&
             coversOneDisplay(*found)) {
-            SDL_SetWindowFullscreen(found->sdlWindow.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+            sdlplatform::askForFullScreen(found);
         }
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
