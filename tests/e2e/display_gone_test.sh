@@ -252,21 +252,23 @@ run_wayland_case() {
     fi
 }
 
-for entry in "${CASES[@]}"; do
-    read -r form moment runs <<<"$entry"
-    for run in $(seq 1 "$runs"); do
-        run_case "$form" "$moment" "$run"
+# run_table CASE_FUNCTION ENTRY...: runs each "FORM MOMENT RUNS" entry RUNS times.
+run_table() {
+    local case_function=$1 entry form moment runs run
+    shift
+    for entry in "$@"; do
+        read -r form moment runs <<<"$entry"
+        for run in $(seq 1 "$runs"); do
+            "$case_function" "$form" "$moment" "$run"
+        done
     done
-done
+}
+
+run_table run_case "${CASES[@]}"
 unset DISPLAY
 # Where sway cannot run, the X11 cases above have run all the same.
 for tool in sway grim; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
 done
-for entry in "${WAYLAND_CASES[@]}"; do
-    read -r form moment runs <<<"$entry"
-    for run in $(seq 1 "$runs"); do
-        run_wayland_case "$form" "$moment" "$run"
-    done
-done
+run_table run_wayland_case "${WAYLAND_CASES[@]}"
 echo "display gone: ok"
