@@ -2,8 +2,8 @@
 // Wayland compositor breaking, and the terminal or login session hanging up.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <poll.h>
+#include <wayland-client-core.h>
 
 #include <chrono>
 #include <csignal>
@@ -51,22 +51,8 @@ int onXConnectionLost(Display* display) {
     endWithLostDisplay(DisplayString(display));
 }
 
-// A function of libwayland-client taking the connection, from the copy SDL loaded; null when
-// SDL did not load it.
-using WaylandDisplayFunction = int (*)(void* display);
-
-WaylandDisplayFunction waylandFunction(const char* name) {
-    void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
-    if (library == nullptr) {
-        return nullptr;
-    }
-    auto* function = reinterpret_cast<WaylandDisplayFunction>(dlsym(library, name));
-    dlclose(library);  // SDL keeps its own reference
-    return function;
-}
-
 // The Wayland connection of `window`; null on any other display.
-void* waylandDisplayOf(PlatformWindow* window) {
+wl_display* waylandDisplayOf(PlatformWindow* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window->sdlWindow.get(), &info) != SDL_TRUE ||
@@ -141,12 +127,11 @@ void endIfDisplayLost(PlatformWindow* window) {
     if (window == nullptr || window->sdlWindow == nullptr) {
         return;
     }
-    void* display = waylandDisplayOf(window);
+    wl_display* display = waylandDisplayOf(window);
     if (display == nullptr) {
         return;  // Xlib reports a broken X connection itself
     }
-    const WaylandDisplayFunction check = waylandFunction("wl_display_get_error");
-    if (check != nullptr && check(display) != 0) {
+    if (wl_display_get_error(display) != 0) {
         endWithLostDisplay(waylandDisplayName().c_str());
     }
 }
@@ -155,13 +140,12 @@ void watchDisplayConnection(PlatformWindow* window) {
     if (session.connectionWatch != nullptr || window->foreignWindow != 0) {
         return;
     }
-    void* display = waylandDisplayOf(window);
-    const WaylandDisplayFunction connectionOf = waylandFunction("wl_display_get_fd");
-    if (display == nullptr || connectionOf == nullptr) {
+    wl_display* display = waylandDisplayOf(window);
+    if (display == nullptr) {
         return;
     }
     auto watch = std::make_unique<DisplayConnectionWatch>();
-    watch->connection = connectionOf(display);
+    watch->connection = wl_display_get_fd(display);
     watch->displayName = waylandDisplayName();
     watch->thread = std::thread(watchForHangUp, watch.get());
     session.connectionWatch = std::move(watch);
