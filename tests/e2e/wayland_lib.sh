@@ -39,6 +39,37 @@ start_sway() {
     fail "sway did not start: $(tail -20 "$WORK_DIR/sway.log")"
 }
 
+# start_nested_sway CONFIG_LINES: a second sway inside the one start_sway started, its outputs
+# windows there (one of 1280x720 to begin with), floating; removing such a window removes the
+# output. From here on the tests' session is the inner one: SWAY_ENV is its, OUTER_ENV the outer's.
+start_nested_sway() {
+    OUTER_ENV=("${SWAY_ENV[@]}")
+    local outer_socket
+    outer_socket=$(printf '%s\n' "${SWAY_ENV[@]}" | sed -n 's/^SWAYSOCK=//p')
+    as_session_user swaymsg -q 'for_window [app_id="wlroots"] floating enable' ||
+        fail "the outer sway would not float the inner one's outputs"
+    printf '%s\n' "output * bg $BACKGROUND solid_color" "$1" >"$USER_HOME/inner-config"
+    as_session_user env WLR_BACKENDS=wayland WLR_RENDERER=pixman WLR_WL_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
+        setpriv --pdeathsig TERM sway -c "$USER_HOME/inner-config" >"$WORK_DIR/inner-sway.log" 2>&1 &
+    INNER_PID=$!
+    for _ in $(seq 1 100); do
+        local socket
+        socket=$(find "$RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' ! -path "$outer_socket" | head -1)
+        if [ -n "$socket" ] && [ -S "$RUNTIME_DIR/wayland-2" ]; then
+            SWAY_ENV=(HOME="$USER_HOME" XDG_RUNTIME_DIR="$RUNTIME_DIR" PATH=/usr/bin:/bin SWAYSOCK="$socket"
+                WAYLAND_DISPLAY=wayland-2)
+            [ -z "${ASAN_OPTIONS:-}" ] || SWAY_ENV+=(ASAN_OPTIONS="$ASAN_OPTIONS")
+            return 0
+        fi
+        kill -0 "$INNER_PID" 2>/dev/null || fail "the inner sway ended: $(tail -20 "$WORK_DIR/inner-sway.log")"
+        sleep 0.2
+    done
+    fail "the inner sway did not start: $(tail -20 "$WORK_DIR/inner-sway.log")"
+}
+
+# as_outer_user COMMAND...: runs it in the outer session of start_nested_sway.
+as_outer_user() { (SWAY_ENV=("${OUTER_ENV[@]}") && as_session_user "$@"); }
+
 # as_session_user COMMAND...: runs it as the saver_user in the session (without the test's X
 # display or anything else of the test's environment).
 as_session_user() {

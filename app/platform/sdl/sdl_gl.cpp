@@ -36,6 +36,19 @@ void deleteContext(PlatformGlContext* context) {
 
 namespace sdlplatform {
 
+bool bindContext(PlatformGlContext* context) {
+    if (SDL_GL_MakeCurrent(context->window->sdlWindow.get(), context->context.get()) != 0) {
+        return false;
+    }
+    state.currentContext = context;
+    // A Wayland buffer swap waits for the compositor's next frame, once per surface; the shell
+    // paces the frames itself.
+    if (onWayland()) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    return fitOutputsFramebuffer(context);
+}
+
 void forgetContextsOf(PlatformWindow* window) {
     std::vector<PlatformGlContext*> orphans;
     for (const auto& owned : state.contexts) {
@@ -140,17 +153,10 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
         usableWindow(deviceContext) != context->window) {
         return FALSE;
     }
-    if (SDL_GL_MakeCurrent(context->window->sdlWindow.get(), context->context.get()) != 0) {
-        return FALSE;
-    }
-    state.currentContext = context;
-    // A Wayland buffer swap waits for the compositor's next frame, once per surface; the shell
-    // paces the frames itself.
-    if (sdlplatform::onWayland()) {
-        SDL_GL_SetSwapInterval(0);
-    }
-    if (!context->window->outputs.empty() && !sdlplatform::drawIntoOutputsFramebuffer(context)) {
-        wglMakeCurrent(deviceContext, nullptr);
+    if (!sdlplatform::bindContext(context)) {
+        if (state.currentContext == context) {
+            wglMakeCurrent(deviceContext, nullptr);
+        }
         return FALSE;
     }
     return TRUE;

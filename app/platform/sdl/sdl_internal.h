@@ -85,8 +85,11 @@ struct PlatformGlContext {
     SdlContextHandle context;
     PlatformWindow* window = nullptr;
     // Where a window over several outputs is drawn, before each output's part is copied to its
-    // surface; it and its buffers go with the context.
+    // surface; it and its colour buffer go with the context, or when the window's size changes.
     unsigned int framebuffer = 0;
+    unsigned int colourBuffer = 0;
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
 };
 
 namespace sdlplatform {
@@ -124,13 +127,21 @@ PlatformWindow* windowFromSdlId(Uint32 id);
 
 // A full-screen window on Wayland (sdl_output_surfaces.cpp): one full-screen surface on each
 // output that the window's rectangle covers, hidden.
+bool drawsOnOutputSurfaces(const PlatformWindow& window);
 bool realiseOutputSurfaces(PlatformWindow* window);
+// The window's rectangle or the outputs under it changed: its surfaces are made again for the
+// outputs it covers now, shown if it was, with its current GL context made current on them.
+bool coverOutputsAgain(PlatformWindow* window);
 // Every SDL window that shows `window`: its own, or one per output.
 std::vector<SDL_Window*> surfacesOf(const PlatformWindow& window);
 // For a window over several outputs: draws go to the context's framebuffer of the window's size
 // while it is current, and the buffer swap copies each output's part to its surface and shows it.
-bool drawIntoOutputsFramebuffer(PlatformGlContext* context);
+// Called as the context becomes current: the framebuffer follows the window's size, and goes
+// when the window covers one output again.
+bool fitOutputsFramebuffer(PlatformGlContext* context);
 bool showOnOutputs(PlatformWindow* window);
+// Makes `context` current on its window (sdl_gl.cpp).
+bool bindContext(PlatformGlContext* context);
 PlatformWindow* newestWindow();
 PlatformWindow* findWindow(HWND window);
 PlatformWindow* windowOfDeviceContext(HDC deviceContext);

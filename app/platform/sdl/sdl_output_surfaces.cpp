@@ -3,7 +3,8 @@
 // therefore one full-screen surface per output that its rectangle covers; one GL context draws
 // them all. A window over a single output draws straight into its surface. A window over several
 // draws into a framebuffer of its whole size, as a window over the whole desktop would be drawn
-// on X11, and each buffer swap copies every output's part of it to that output's surface.
+// on X11, and each buffer swap copies every output's part of it to that output's surface. When
+// the outputs change, the window's surfaces are made again for those it covers then.
 #include <SDL_opengl.h>
 
 #include <algorithm>
@@ -34,8 +35,10 @@ SdlWindowHandle fullScreenSurface(const std::string& title, int display) {
 // The framebuffer calls of GL 3.0 (or ARB_framebuffer_object), which GL 1.1 has no names for.
 struct FramebufferCalls {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
     PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
@@ -51,6 +54,8 @@ bool load(Call* call, const char* name) {
 
 bool loadFramebufferCalls(FramebufferCalls* gl) {
     return load(&gl->genFramebuffers, "glGenFramebuffers") &&
+           load(&gl->deleteFramebuffers, "glDeleteFramebuffers") &&
+           load(&gl->deleteRenderbuffers, "glDeleteRenderbuffers") &&
            load(&gl->bindFramebuffer, "glBindFramebuffer") &&
            load(&gl->genRenderbuffers, "glGenRenderbuffers") &&
            load(&gl->bindRenderbuffer, "glBindRenderbuffer") &&
@@ -60,12 +65,56 @@ bool loadFramebufferCalls(FramebufferCalls* gl) {
            load(&gl->blitFramebuffer, "glBlitFramebuffer");
 }
 
-void attachRenderbuffer(const FramebufferCalls& gl, GLenum format, int width, int height, GLenum attachment) {
-    GLuint name = 0;
-    gl.genRenderbuffers(1, &name);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, name);
-    gl.renderbufferStorage(GL_RENDERBUFFER, format, width, height);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, name);
+// The window's surfaces: one full-screen surface on each output its rectangle covers, hidden.
+bool makeOutputSurfaces(const PlatformWindow& window, std::vector<OutputSurface>* made) {
+    const RECT covered{window.x, window.y, window.x + window.clientWidth, window.y + window.clientHeight};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        RECT output;
+        if (!sdlplatform::displayRect(display, &output) || !overlaps(output, covered)) {
+            continue;
+        }
+        SdlWindowHandle surface = fullScreenSurface(window.title, display);
+        if (surface == nullptr) {
+            return false;
+        }
+        const Uint32 id = SDL_GetWindowID(surface.get());
+        made->push_back(OutputSurface{std::move(surface), id,
+                                      RECT{output.left - covered.left, output.top - covered.top,
+                                           output.right - covered.left, output.bottom - covered.top}});
+    }
+    return !made->empty();
+}
+
+// The surfaces it had go, those made take their place.
+void adoptOutputSurfaces(PlatformWindow* window, std::vector<OutputSurface> made) {
+    window->sdlWindow = std::move(made.front().window);
+    window->sdlWindowId = made.front().id;
+    window->outputs.clear();
+    if (made.size() > 1) {
+        window->outputs = std::move(made);
+    }
+}
+
+void releaseFramebuffer(const FramebufferCalls& gl, PlatformGlContext* context) {
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.deleteFramebuffers(1, &context->framebuffer);
+    gl.deleteRenderbuffers(1, &context->colourBuffer);
+    context->framebuffer = 0;
+    context->colourBuffer = 0;
+    context->framebufferWidth = 0;
+    context->framebufferHeight = 0;
+}
+
+bool makeFramebuffer(const FramebufferCalls& gl, PlatformGlContext* context, int width, int height) {
+    gl.genFramebuffers(1, &context->framebuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, context->framebuffer);
+    gl.genRenderbuffers(1, &context->colourBuffer);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, context->colourBuffer);
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, context->colourBuffer);
+    context->framebufferWidth = width;
+    context->framebufferHeight = height;
+    return gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 }  // namespace
@@ -76,32 +125,42 @@ bool realiseOutputSurfaces(PlatformWindow* window) {
     window->outputs.clear();
     window->sdlWindow.reset();
     window->sdlWindowId = 0;
-    const RECT covered{window->x, window->y, window->x + window->clientWidth,
-                       window->y + window->clientHeight};
     std::vector<OutputSurface> made;
-    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
-        RECT output;
-        if (!displayRect(display, &output) || !overlaps(output, covered)) {
-            continue;
-        }
-        SdlWindowHandle surface = fullScreenSurface(window->title, display);
-        if (surface == nullptr) {
-            return false;
-        }
-        const Uint32 id = SDL_GetWindowID(surface.get());
-        made.push_back(OutputSurface{std::move(surface), id,
-                                     RECT{output.left - covered.left, output.top - covered.top,
-                                          output.right - covered.left, output.bottom - covered.top}});
-    }
-    if (made.empty()) {
+    if (!makeOutputSurfaces(*window, &made)) {
         return false;
     }
-    window->sdlWindow = std::move(made.front().window);
-    window->sdlWindowId = made.front().id;
-    if (made.size() > 1) {
-        window->outputs = std::move(made);
-    }
+    adoptOutputSurfaces(window, std::move(made));
     return true;
+}
+
+bool drawsOnOutputSurfaces(const PlatformWindow& window) {
+    return window.foreignWindow == 0 && (window.style & WS_POPUP) != 0 && onWayland();
+}
+
+bool coverOutputsAgain(PlatformWindow* window) {
+    // The new surfaces are made before the old ones go, which a failure leaves as they were.
+    std::vector<OutputSurface> made;
+    if (!makeOutputSurfaces(*window, &made)) {
+        return false;
+    }
+    const bool shown = (SDL_GetWindowFlags(window->sdlWindow.get()) & SDL_WINDOW_SHOWN) != 0;
+    PlatformGlContext* current = state.currentContext;
+    if (current != nullptr && current->window == window) {
+        // SDL leaves no context current when the surface it is current on goes.
+        SDL_GL_MakeCurrent(window->sdlWindow.get(), nullptr);
+        state.currentContext = nullptr;
+    } else {
+        current = nullptr;
+    }
+    adoptOutputSurfaces(window, std::move(made));
+    if (shown) {
+        for (SDL_Window* surface : surfacesOf(*window)) {
+            SDL_ShowWindow(surface);
+            SDL_RaiseWindow(surface);
+        }
+    }
+    // The context, and everything drawn with it, carries over to the new surfaces.
+    return current == nullptr || bindContext(current);
 }
 
 std::vector<SDL_Window*> surfacesOf(const PlatformWindow& window) {
@@ -114,22 +173,26 @@ std::vector<SDL_Window*> surfacesOf(const PlatformWindow& window) {
     return surfaces;
 }
 
-bool drawIntoOutputsFramebuffer(PlatformGlContext* context) {
+bool fitOutputsFramebuffer(PlatformGlContext* context) {
+    const PlatformWindow& window = *context->window;
+    if (window.outputs.empty() && context->framebuffer == 0) {
+        return true;
+    }
     FramebufferCalls gl{};
     if (!loadFramebufferCalls(&gl)) {
         return false;
     }
+    const int width = std::max(window.clientWidth, 1);
+    const int height = std::max(window.clientHeight, 1);
+    if (context->framebuffer != 0 && (window.outputs.empty() || context->framebufferWidth != width ||
+                                      context->framebufferHeight != height)) {
+        releaseFramebuffer(gl, context);
+    }
+    if (window.outputs.empty()) {
+        return true;
+    }
     if (context->framebuffer == 0) {
-        const PlatformWindow& window = *context->window;
-        const int width = std::max(window.clientWidth, 1);
-        const int height = std::max(window.clientHeight, 1);
-        gl.genFramebuffers(1, &context->framebuffer);
-        gl.bindFramebuffer(GL_FRAMEBUFFER, context->framebuffer);
-        attachRenderbuffer(gl, GL_RGBA8, width, height, GL_COLOR_ATTACHMENT0);
-        attachRenderbuffer(gl, GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_ATTACHMENT);
-        if (gl.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            return false;  // the names go with the context, which the caller's failure deletes
-        }
+        return makeFramebuffer(gl, context, width, height);
     }
     gl.bindFramebuffer(GL_FRAMEBUFFER, context->framebuffer);
     return true;

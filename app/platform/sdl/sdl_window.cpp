@@ -62,7 +62,7 @@ bool realiseWindow(PlatformWindow* window) {
         window->sdlWindowId = window->sdlWindow != nullptr ? SDL_GetWindowID(window->sdlWindow.get()) : 0;
         return window->sdlWindow != nullptr;
     }
-    if (onWayland() && (window->style & WS_POPUP) != 0) {
+    if (drawsOnOutputSurfaces(*window)) {
         if (!realiseOutputSurfaces(window)) {
             return false;
         }
@@ -358,15 +358,21 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
     if (found == nullptr) {
         return FALSE;
     }
+    const RECT before{found->x, found->y, found->x + found->clientWidth, found->y + found->clientHeight};
     found->x = x;
     found->y = y;
     found->clientWidth = std::max(width, 0);
     found->clientHeight = std::max(height, 0);
     // A child drawn into its host already has the host's size; full-screen surfaces have their
-    // outputs'.
-    if (found->foreignWindow == 0 && found->sdlWindow != nullptr && found->outputs.empty()) {
-        SDL_SetWindowPosition(found->sdlWindow.get(), x, y);
-        SDL_SetWindowSize(found->sdlWindow.get(), std::max(width, 1), std::max(height, 1));
+    // outputs', and a window of them covers other outputs by surfaces of its own there.
+    if (found->foreignWindow == 0 && found->sdlWindow != nullptr) {
+        if (!sdlplatform::drawsOnOutputSurfaces(*found)) {
+            SDL_SetWindowPosition(found->sdlWindow.get(), x, y);
+            SDL_SetWindowSize(found->sdlWindow.get(), std::max(width, 1), std::max(height, 1));
+        } else if (before.left != x || before.top != y || before.right != x + found->clientWidth ||
+                   before.bottom != y + found->clientHeight) {
+            sdlplatform::coverOutputsAgain(found);
+        }
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
                               MAKELPARAM(found->clientWidth, found->clientHeight));
