@@ -73,17 +73,17 @@ void setDiscLayerState() {
 void drawLogoStrip(GLuint texture, float shade) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPushMatrix();
-    glTranslatef(5.0f, -5.0f, 0.0f);
+    glTranslatef(kLogoCentreX, kLogoCentreY, 0.0f);
     glColor4f(shade, shade, 1.0f - shade, 0.1f);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(-2.0f, -0.125f, 0.0f);
+    glVertex3f(-kLogoHalfWidth, -kLogoHalfHeight, 0.0f);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(2.0f, -0.125f, 0.0f);
+    glVertex3f(kLogoHalfWidth, -kLogoHalfHeight, 0.0f);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(2.0f, 0.125f, 0.0f);
+    glVertex3f(kLogoHalfWidth, kLogoHalfHeight, 0.0f);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-2.0f, 0.125f, 0.0f);
+    glVertex3f(-kLogoHalfWidth, kLogoHalfHeight, 0.0f);
     glEnd();
     glPopMatrix();
 }
@@ -183,13 +183,19 @@ bool placeDisc(const DiscQuad& quad, const MaskSampling& sampling, const double*
     return true;
 }
 
-void drawPlacedDiscs(const PlacedDisc* discs, int count) {
+namespace {
+
+void drawPlaced(const PlacedDisc* discs, int count, bool coverage) {
     // One batch: on a software rasteriser every separate draw costs far more than its few quads.
     glBegin(GL_QUADS);
     glNormal3f(0.0f, 0.0f, 1.0f);
     for (int i = 0; i < count; ++i) {
         const PlacedDisc& disc = discs[i];
-        glColor4f(disc.color[0], disc.color[1], disc.color[2], disc.color[3]);
+        if (coverage) {
+            glColor4f(1.0f, 1.0f, 1.0f, disc.color[3]);
+        } else {
+            glColor4f(disc.color[0], disc.color[1], disc.color[2], disc.color[3]);
+        }
         for (int v = 0; v < disc.vertexCount; ++v) {
             const DiscVertex& vertex = disc.vertices[v];
             glTexCoord2f(vertex.u, vertex.v);
@@ -197,6 +203,16 @@ void drawPlacedDiscs(const PlacedDisc* discs, int count) {
         }
     }
     glEnd();
+}
+
+}  // namespace
+
+void drawPlacedDiscs(const PlacedDisc* discs, int count) {
+    drawPlaced(discs, count, false);
+}
+
+void drawPlacedDiscCoverage(const PlacedDisc* discs, int count) {
+    drawPlaced(discs, count, true);
 }
 
 void DiscField::beginDraw(bool withLogo) {
@@ -228,6 +244,10 @@ int DiscField::placeDiscs(const double* plane0, const double* plane1, float pixe
         count += placeDisc(discs[i].quad(), sampling, plane0, plane1, &placed[count]) ? 1 : 0;
     }
     return count;
+}
+
+bool DiscField::shapedByAlpha() const {
+    return masks == nullptr || masks->discMask.textureName == 0 || masks->discMask.bitsPerPixel != 24;
 }
 
 void DiscField::endDraw() {

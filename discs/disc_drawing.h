@@ -22,7 +22,12 @@ struct DiscQuad {
 
 // Blending, culling and modulated texturing of a disc layer pass, with the depth test off.
 void setDiscLayerState();
-// The still logo strip near the lower right corner, in its colour cycle's `shade`.
+// The still logo strip near the lower right corner, in its colour cycle's `shade`: centred here in
+// the figure's plane, unturned.
+constexpr float kLogoCentreX = 5.0f;
+constexpr float kLogoCentreY = -5.0f;
+constexpr float kLogoHalfWidth = 2.0f;
+constexpr float kLogoHalfHeight = 0.125f;
 void drawLogoStrip(GLuint texture, float shade);
 // One disc at the current transform, through GL's matrices.
 void drawDiscQuad(const DiscQuad& quad);
@@ -63,3 +68,7 @@ bool placeDisc(const DiscQuad& quad, const MaskSampling& sampling, const double*
                PlacedDisc* placed);
 // The discs in order, as one batch of quads at the current transform.
 void drawPlacedDiscs(const PlacedDisc* discs, int count);
+// The same quads in white with the discs' own alpha: blended over black as the discs are, they
+// leave each pixel's coverage, one minus the share of what lay under the discs that still shows.
+// Only for a disc mask that shapes the discs by its alpha.
+void drawPlacedDiscCoverage(const PlacedDisc* discs, int count);

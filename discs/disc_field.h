@@ -53,6 +53,9 @@ public:
     // `pixelsPerUnit` is the pass's scale at unit distance from the eye (0 draws every face whole).
     int placeDiscs(const double* plane0, const double* plane1, float pixelsPerUnit, PlacedDisc* placed) const;
     void endDraw();
+    // Whether the discs' shapes come from their mask's alpha alone (or from no mask), so that
+    // drawPlacedDiscCoverage draws their coverage.
+    bool shapedByAlpha() const;
 
     // Null when there was no memory for them, as is `masks`.
     std::unique_ptr<Disc[]> discs;

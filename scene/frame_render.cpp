@@ -81,12 +81,6 @@ void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge)
 }
 
 void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
-    glPushMatrix();
-    discField->beginDraw(withLogo);
-    if (mirrored) {
-        glEnable(GL_CLIP_PLANE0);
-        glEnable(GL_CLIP_PLANE1);
-    }
     // Every copy, plain or mirrored, cuts the discs with the same planes in the discs' own
     // coordinates, so the discs it cuts away whole are the same for all copies: they are left out
     // once here, and the rest are placed once for all copies.
@@ -94,6 +88,16 @@ void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
     const int count =
         discField->placeDiscs(mirrored ? wedge.clipPlane0 : nullptr, mirrored ? wedge.clipPlane1 : nullptr,
                               passPixelsPerUnit(), placed);
+    if (mirrored && drawFigureFromWedgeImage(wedge, withLogo, placed, count)) {
+        return;
+    }
+
+    glPushMatrix();
+    discField->beginDraw(withLogo);
+    if (mirrored) {
+        glEnable(GL_CLIP_PLANE0);
+        glEnable(GL_CLIP_PLANE1);
+    }
 
     for (int i = 0; i < wedge.wedgeCount; i += 2) {
         glPushMatrix();

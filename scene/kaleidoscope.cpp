@@ -47,6 +47,7 @@ Kaleidoscope::~Kaleidoscope() {
     // The field and its textures go first, then the glow, while the scene's context is current.
     discField.reset();
     deleteGlow();
+    deleteWedgeImage(&wedgeImage);
 }
 
 void Kaleidoscope::resize(std::int32_t newWidth, std::int32_t newHeight) {

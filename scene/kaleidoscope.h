@@ -9,8 +9,10 @@
 #include "scene/mirror_wedge.h"
 #include "scene/scene_settings.h"
 #include "scene/scene_viewport.h"
+#include "scene/wedge_image.h"
 
 class DiscField;
+struct PlacedDisc;
 
 constexpr int kWedgeConfigurations = 8;
 
@@ -89,6 +91,12 @@ public:
     std::vector<unsigned char> glowSumPixels;
     // Told of every step of every frame when set; the program itself sets none.
     const FrameStepObserver* stepObserver = nullptr;
+    // Draws the discs of every copy even where one wedge's image laid around the centre would do;
+    // the tests compare the two.
+    bool drawsEveryCopy = false;
+    // The mirrored figure's one wedge, and the directions of the copies' sides around the centre.
+    WedgeImage wedgeImage;
+    std::vector<double> wedgeSides;
 
 private:
     // Pixels per unit at unit distance from the eye, in the viewport the figure is drawn into.
@@ -96,4 +104,12 @@ private:
     void reached(FrameStep step) const;
     void setUpGlow();
     void deleteGlow();
+    // The mirrored figure laid around the centre from one wedge drawn once; false, with nothing
+    // drawn, where that cannot be done in the current viewport.
+    bool drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withLogo, const PlacedDisc* placed,
+                                  int count);
+    // The wedge into the wedge image's textures from the viewport's corner, its coverage only when
+    // asked for.
+    void captureWedge(const MirrorWedge& wedge, int width, int height, bool withCoverage,
+                      const PlacedDisc* placed, int count);
 };

@@ -86,6 +86,8 @@ protected:
         SceneTest::SetUp();
         scene = std::make_unique<Kaleidoscope>(kWindowSize, kWindowSize);
         ASSERT_NE(scene->discField->discs, nullptr);
+        // Feedback sees the copies' discs only where they are drawn.
+        scene->drawsEveryCopy = true;
         placeCamera();
     }
     void TearDown() override {

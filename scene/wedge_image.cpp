@@ -1,0 +1,330 @@
+// The mirrored figure from one wedge drawn once. Every copy of the wedge is the same picture turned
+// about the centre or mirrored, and on a software rasteriser filling the discs of every copy is
+// most of a frame; filling them once and laying the result around the centre costs about one
+// textured pass over the viewport instead.
+//
+// The wedge is drawn into the viewport's lower-left corner, which the frame has cleared, turned so
+// that its first side runs along the bottom, a few pixels in from the corner and past both sides,
+// where the copies' filtering reads. It is drawn twice, in colour and in white (its coverage), each
+// copied into a texture, and the corner is cleared again. Each copy then goes over what the frame
+// holds there (the logo, or an earlier copy where the last copies overlap the first) as its discs
+// would: what lies under it is dimmed by its coverage, then its colours are added.
+#include "scene/wedge_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "discs/disc_drawing.h"
+#include "discs/disc_field.h"
+#include "scene/kaleidoscope.h"
+#include "scene/wedge_clipping.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+// Pixels between the viewport's corner and the wedge's apex, and drawn past each side: linear
+// filtering reads a texel beyond where a copy ends.
+constexpr int kApexInset = 3;
+constexpr double kSideMargin = 2.0;
+// Viewports less high than this draw every copy.
+constexpr int kSmallestWedgeImageViewport = 480;
+
+int powerOfTwoAtLeast(int n) {
+    int power = 1;
+    while (power < n) {
+        power *= 2;
+    }
+    return power;
+}
+
+GLuint makeTexture(GLint internalFormat, int width, int height) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    return name;
+}
+
+// How far from the centre, in pixels, any of the discs reaches on the screen: the copies lie
+// within that circle, and the frame stays black beyond it.
+double discsReach(const PlacedDisc* placed, int count, double pixelsPerUnitAtEye) {
+    double reach = 0.0;
+    for (int i = 0; i < count; ++i) {
+        for (int v = 0; v < placed[i].vertexCount; ++v) {
+            const DiscVertex& vertex = placed[i].vertices[v];
+            const double distance = kEyeDistance - vertex.z;
+            if (distance <= 1.0) {
+                return HUGE_VAL;  // at the near plane or behind it: assume it reaches everywhere
+            }
+            reach = std::max(reach, std::hypot(vertex.x, vertex.y) * pixelsPerUnitAtEye / distance);
+        }
+    }
+    return reach;
+}
+
+// Where the wedge lies in the corner: its apex, in pixels from the viewport's lower-left corner,
+// how far its triangles reach from the apex, and the corner's size.
+struct WedgeCorner {
+    double apexX;
+    double apexY;
+    double reach;
+    int width;
+    int height;
+};
+
+// The triangles reach as far as the discs do, or the viewport's farthest corner, between their
+// sides; only a wedge narrower than a right angle fits the corner this way, as every
+// configuration's is.
+bool placeWedgeCorner(const SceneViewport& area, float angleDegrees, double discs, WedgeCorner* corner) {
+    if (angleDegrees <= 0.0f || angleDegrees >= 90.0f) {
+        return false;
+    }
+    const double angle = angleDegrees * kRadiansPerDegree;
+    // The viewport's centre falls between pixels, or on one's middle for an odd size.
+    corner->apexX = kApexInset + (area.width % 2) * 0.5;
+    corner->apexY = kApexInset + (area.height % 2) * 0.5;
+    const double radius = std::min(discs, 0.5 * std::hypot(area.width, area.height));
+    corner->reach = radius / std::cos(angle * 0.5) + 1.0;
+    corner->width = static_cast<int>(std::ceil(corner->apexX + corner->reach + kSideMargin)) + 1;
+    corner->height =
+        static_cast<int>(std::ceil(corner->apexY + corner->reach * std::sin(angle) + kSideMargin)) + 1;
+    return corner->width <= area.width && corner->height <= area.height;
+}
+
+// The logo strip's pixels in the viewport, a pixel wider all round.
+struct PixelBox {
+    int left;
+    int bottom;
+    int right;
+    int top;
+};
+
+PixelBox logoBox(const SceneViewport& area, double pixelsPerUnitAtEye) {
+    const double scale = pixelsPerUnitAtEye / kEyeDistance;
+    const double centreX = area.width * 0.5 + kLogoCentreX * scale;
+    const double centreY = area.height * 0.5 + kLogoCentreY * scale;
+    return {static_cast<int>(std::floor(centreX - kLogoHalfWidth * scale)) - 1,
+            static_cast<int>(std::floor(centreY - kLogoHalfHeight * scale)) - 1,
+            static_cast<int>(std::ceil(centreX + kLogoHalfWidth * scale)) + 1,
+            static_cast<int>(std::ceil(centreY + kLogoHalfHeight * scale)) + 1};
+}
+
+// Whether the box has a pixel within `radius` of the viewport's centre.
+bool boxWithin(const PixelBox& box, const SceneViewport& area, double radius) {
+    const double centreX = area.width * 0.5;
+    const double centreY = area.height * 0.5;
+    const double x = std::max({box.left - centreX, 0.0, centreX - box.right});
+    const double y = std::max({box.bottom - centreY, 0.0, centreY - box.top});
+    return std::hypot(x, y) < radius;
+}
+
+// One copy's triangle: the apex and the ends of its sides at `first` and `second` (screen
+// directions, radians), drawn from the wedge's sides at 0 and at its angle.
+void copyTriangle(const WedgeImage& image, const WedgeCorner& corner, double angle, double centreX,
+                  double centreY, double first, double second) {
+    const auto texel = [&](double radius, double direction) {
+        glTexCoord2d((corner.apexX + radius * std::cos(direction)) / image.textureWidth,
+                     (corner.apexY + radius * std::sin(direction)) / image.textureHeight);
+    };
+    texel(0.0, 0.0);
+    glVertex2d(centreX, centreY);
+    texel(corner.reach, 0.0);
+    glVertex2d(centreX + corner.reach * std::cos(first), centreY + corner.reach * std::sin(first));
+    texel(corner.reach, angle);
+    glVertex2d(centreX + corner.reach * std::cos(second), centreY + corner.reach * std::sin(second));
+}
+
+}  // namespace
+
+bool fitWedgeImage(WedgeImage* image, int width, int height) {
+    if (image->colour != 0 && width <= image->textureWidth && height <= image->textureHeight) {
+        return true;
+    }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int textureWidth = powerOfTwoAtLeast(std::max(width, image->textureWidth));
+    const int textureHeight = powerOfTwoAtLeast(std::max(height, image->textureHeight));
+    if (textureWidth > largest || textureHeight > largest) {
+        return false;
+    }
+    deleteWedgeImage(image);
+    image->colour = makeTexture(GL_RGB8, textureWidth, textureHeight);
+    image->coverage = makeTexture(GL_INTENSITY8, textureWidth, textureHeight);
+    image->textureWidth = textureWidth;
+    image->textureHeight = textureHeight;
+    return true;
+}
+
+void deleteWedgeImage(WedgeImage* image) {
+    if (image->colour != 0) {
+        glDeleteTextures(1, &image->colour);
+        glDeleteTextures(1, &image->coverage);
+    }
+    *image = WedgeImage{};
+}
+
+bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withLogo, const PlacedDisc* placed,
+                                            int count) {
+    const SceneViewport& area = activeViewport;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The copies are turned images of one another only where pixels are square: in the
+    // figure's own viewport, not in the glow's squeezed copy of it. A small viewport costs little
+    // to fill, and there the turned copies' resampling would show against the finer discs.
+    if (drawsEveryCopy || viewport[2] != area.width || viewport[3] != area.height ||
+        area.height < kSmallestWedgeImageViewport || !discField->shapedByAlpha()) {
+        return false;
+    }
+    // Pixels per unit at unit distance from the eye; the projection shows one unit either side
+    // of the centre vertically.
+    const double pixelsPerUnitAtEye = 0.5 * area.height;
+    const double reach = discsReach(placed, count, pixelsPerUnitAtEye);
+    WedgeCorner corner{};
+    if (!placeWedgeCorner(area, wedge.angle, reach, &corner) ||
+        !fitWedgeImage(&wedgeImage, corner.width, corner.height)) {
+        return false;
+    }
+
+    // Where a copy goes over anything but black, what lies under it must be dimmed by its
+    // coverage first: over the logo, and where the last copies overlap the first. Only copies
+    // whose slot runs past a full turn from the first slot's start overlap.
+    const double angle = wedge.angle * kRadiansPerDegree;
+    const auto overlapsEarlier = [&wedge](int slot) { return (slot + 2) * wedge.angle > 360.0f + 1e-3f; };
+    const PixelBox logo = logoBox(area, pixelsPerUnitAtEye);
+    const bool overLogo = withLogo && boxWithin(logo, area, corner.reach);
+    const int lastSlot = wedge.wedgeCount % 2 == 1 ? wedge.wedgeCount - 1 : wedge.wedgeCount - 2;
+    const bool overlapping = overlapsEarlier(lastSlot);
+    captureWedge(wedge, corner.width, corner.height, overLogo || overlapping, placed, count);
+
+    discField->beginDraw(withLogo);
+    discField->endDraw();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, area.width, 0.0, area.height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    // The directions of the slots' sides, from the first mirrored copy's on: neighbouring copies
+    // share the very same corners, so that no pixel between them is left out or drawn twice.
+    const double start = (270.0 + figureTurn(sceneTime)) * kRadiansPerDegree;
+    std::vector<double>& sides = wedgeSides;
+    sides.resize(static_cast<std::size_t>(wedge.wedgeCount) + 2);
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        sides[k] = start + (static_cast<double>(k) - 1.0) * angle;
+    }
+    const double centreX = area.width * 0.5;
+    const double centreY = area.height * 0.5;
+    // The coverage pass dims what lies under a copy, the colour pass adds the copy's colours.
+    const auto usePass = [this](bool coverage) {
+        glBindTexture(GL_TEXTURE_2D, coverage ? wedgeImage.coverage : wedgeImage.colour);
+        glBlendFunc(coverage ? GL_ZERO : GL_ONE, coverage ? GL_ONE_MINUS_SRC_COLOR : GL_ONE);
+    };
+    // Each plain copy lies in slot i, then its mirror image in the slot before it, in the order
+    // their discs would be drawn; the sides' index is one ahead of the slot's.
+    const auto layCopy = [&](int i, int slot) {
+        const std::size_t side = static_cast<std::size_t>(i) + 1;
+        copyTriangle(wedgeImage, corner, angle, centreX, centreY, sides[side],
+                     slot == i ? sides[side + 1] : sides[side - 1]);
+    };
+    // Those that overlap copies drawn before them, or those that do not, in one pass.
+    const auto layCopies = [&](bool overlappingOnes, bool coverage) {
+        usePass(coverage);
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < wedge.wedgeCount; i += 2) {
+            for (int slot : {i, i - 1}) {
+                if (overlapsEarlier(slot) == overlappingOnes) {
+                    layCopy(i, slot);
+                }
+            }
+        }
+        glEnd();
+    };
+    // The copies that overlap none drawn before them lie side by side, so their order does not
+    // matter: the logo under them is dimmed (only its box needs it), then they are added.
+    if (overLogo) {
+        glScissor(area.x + logo.left, area.y + logo.bottom, logo.right - logo.left, logo.top - logo.bottom);
+        glEnable(GL_SCISSOR_TEST);
+        layCopies(false, true);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    layCopies(false, false);
+    // The few that overlap come last in the drawing order and go over the others as their discs
+    // would, one after another.
+    for (int i = 0; overlapping && i < wedge.wedgeCount; i += 2) {
+        for (int slot : {i, i - 1}) {
+            if (!overlapsEarlier(slot)) {
+                continue;
+            }
+            for (bool coverage : {true, false}) {
+                usePass(coverage);
+                glBegin(GL_TRIANGLES);
+                layCopy(i, slot);
+                glEnd();
+            }
+        }
+    }
+
+    glPopAttrib();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return true;
+}
+
+void Kaleidoscope::captureWedge(const MirrorWedge& wedge, int width, int height, bool withCoverage,
+                                const PlacedDisc* placed, int count) {
+    const SceneViewport& area = activeViewport;
+    // The same projection with the figure's centre on the apex.
+    glViewport(area.x + kApexInset - area.width / 2, area.y + kApexInset - area.height / 2, area.width,
+               area.height);
+    glScissor(area.x, area.y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    // The sides' planes moved out by the margin, in units of the figure's plane.
+    const double margin = kSideMargin * kEyeDistance / (0.5 * area.height);
+    const double plane0[4] = {wedge.clipPlane0[0], wedge.clipPlane0[1], 0.0, margin};
+    const double plane1[4] = {wedge.clipPlane1[0], wedge.clipPlane1[1], 0.0, margin};
+
+    glPushMatrix();
+    // The figure's turn and this together leave the wedge's first side, straight down among the
+    // discs, running along the bottom.
+    glRotatef(90.0f - figureTurn(sceneTime), 0.0f, 0.0f, 1.0f);
+    discField->beginDraw(false);
+    glEnable(GL_CLIP_PLANE0);
+    glEnable(GL_CLIP_PLANE1);
+    clipWedgeCopy(GL_CCW, plane0, plane1);
+    GLint discTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &discTexture);
+
+    drawPlacedDiscs(placed, count);
+    glBindTexture(GL_TEXTURE_2D, wedgeImage.colour);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, area.y, width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    if (withCoverage) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(discTexture));
+        drawPlacedDiscCoverage(placed, count);
+        glBindTexture(GL_TEXTURE_2D, wedgeImage.coverage);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, area.y, width, height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    endWedgeClipping();
+    discField->endDraw();
+    glPopMatrix();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(area.x, area.y, area.width, area.height);
+}

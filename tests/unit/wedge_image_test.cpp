@@ -1,0 +1,163 @@
+// The mirrored figure laid around the centre from one wedge drawn once against the same figure
+// with every disc drawn in every copy, on real pixels: at the sizes where the program lays it, at
+// the configurations' wedges and at glide angles whose last copies overlap the first ones, on a
+// viewport whose centre falls on a pixel's middle, and over the logo.
+//
+// Each case has its own bounds, a little above what the laid figure measures here, all well inside
+// the program's general limits (mean 1.0, 99.5th percentile 12): the turned copies are resampled
+// once, which softens the discs' edges by a level or two.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/gl.h"
+#include "discs/disc.h"
+#include "discs/disc_drawing.h"
+#include "scene/kaleidoscope.h"
+#include "scene_test_support.h"
+#include "support/picture_difference.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    int width;
+    int height;
+    // The wedge's angle in degrees: 36 and 15 are the first and last configurations'.
+    float angle;
+    std::int64_t ms;
+    double mean;
+    int percentile;
+};
+
+const Case kCases[] = {
+    {"FullHdTenWedges", 1920, 1080, 36.0f, 61000, 0.15, 4},
+    {"FullHdTwentyFourWedges", 1920, 1080, 15.0f, 61000, 0.14, 3},
+    {"YoungFieldTenWedges", 1280, 720, 36.0f, 2000, 0.11, 3},
+    // 11 copies of 33 degrees: the last one goes over the first one's slot.
+    {"GlideOddCount", 1280, 720, 33.0f, 30000, 0.2, 5},
+    // 10 copies of 37 degrees: the last one overlaps the first by 10 degrees.
+    {"GlidePartOverlap", 1280, 720, 37.0f, 30000, 0.2, 5},
+    {"OddSizeCentredOnAPixel", 1001, 667, 24.0f, 250000, 0.25, 5},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LaidWedge : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        useManualPerformanceCounter(1000, 0);
+        gl = std::make_unique<HeadlessGl>(GetParam().width, GetParam().height);
+        ASSERT_TRUE(gl->ready());
+    }
+    void TearDown() override { gl.reset(); }
+
+    std::unique_ptr<HeadlessGl> gl;
+};
+
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+}  // namespace
+
+TEST_P(LaidWedge, ShowsWhatEveryCopyDrawnShows) {
+    const Case& c = GetParam();
+    Kaleidoscope scene(c.width, c.height);
+    useFixedField(scene, 0, 11);
+    scene.glowOff = true;
+    setClockMs(c.ms);
+    scene.renderFrame();
+    MirrorWedge wedge;
+    wedge.build(c.angle);
+
+    const auto figure = [&](bool everyCopy) {
+        scene.drawsEveryCopy = everyCopy;
+        glClear(GL_COLOR_BUFFER_BIT);
+        glLoadIdentity();
+        gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+        scene.drawFigure(wedge, true);
+        return gl->readRgb();
+    };
+    const std::vector<std::uint8_t> laid = figure(false);
+    const std::vector<std::uint8_t> everyCopy = figure(true);
+
+    std::size_t lit = 0;
+    for (std::uint8_t channel : everyCopy) {
+        lit += channel > 16 ? 1 : 0;
+    }
+    EXPECT_GT(lit, everyCopy.size() / 20) << "the figure to compare shows almost nothing";
+    const PictureDifference difference = comparePictures(laid, everyCopy, c.width);
+    EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
+        << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean << "), 99.5th percentile "
+        << difference.percentile995 << " (bound " << c.percentile << "), largest " << difference.largest
+        << " at " << difference.largestX << "," << difference.largestY;
+    if (HasFailure()) {
+        writeRgbPng(std::string("laid_wedge_") + c.name + "_laid.png", laid, c.width, c.height);
+        writeRgbPng(std::string("laid_wedge_") + c.name + "_every_copy.png", everyCopy, c.width, c.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndAngles, LaidWedge, testing::ValuesIn(kCases), caseName);
+
+// The faint logo strip under the copies: laid copies dim it by their coverage as the discs drawn
+// over it do. Big discs in a ring through the strip cover it in some copies and not in others.
+TEST(LaidWedgeOverLogo, DimsTheLogoAsTheDiscsDo) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 720;
+    useManualPerformanceCounter(1000, 0);
+    HeadlessGl gl(kWidth, kHeight);
+    ASSERT_TRUE(gl.ready());
+    Kaleidoscope scene(kWidth, kHeight);
+    useFixedField(scene, 0, 3);
+    setClockMs(20000);
+    scene.updateClock();
+    const MirrorWedge& wedge = scene.wedges[0];
+    for (int i = 0; i < kDiscCount; ++i) {
+        Disc& disc = scene.discField->discs[i];
+        const double direction = (272.0 + 32.0 * i / kDiscCount) * M_PI / 180.0;
+        disc.position = {static_cast<float>(7.0 * std::cos(direction)),
+                         static_cast<float>(7.0 * std::sin(direction)), 0.0f};
+        disc.size = 0.6f;
+        disc.boxFlag = 0;
+    }
+    scene.useViewport({0, 0, kWidth, kHeight});
+    const auto logoStrip = [&](bool everyCopy) {
+        scene.drawsEveryCopy = everyCopy;
+        glClear(GL_COLOR_BUFFER_BIT);
+        glLoadIdentity();
+        gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+        scene.drawFigure(wedge, true);
+        const std::vector<std::uint8_t> rgb = gl.readRgb();
+        // The strip's box, in pixels from the lower-left corner.
+        const double scale = kHeight / 2.0 / kEyeDistance;
+        const int left = static_cast<int>(kWidth / 2.0 + (kLogoCentreX - kLogoHalfWidth) * scale);
+        const int right = static_cast<int>(kWidth / 2.0 + (kLogoCentreX + kLogoHalfWidth) * scale);
+        const int bottom = static_cast<int>(kHeight / 2.0 + (kLogoCentreY - kLogoHalfHeight) * scale);
+        const int top = static_cast<int>(kHeight / 2.0 + (kLogoCentreY + kLogoHalfHeight) * scale) + 1;
+        std::vector<std::uint8_t> strip;
+        for (int y = bottom; y < top; ++y) {
+            const auto row = rgb.begin() + static_cast<std::ptrdiff_t>((y * kWidth + left) * 3);
+            strip.insert(strip.end(), row, row + (right - left) * 3);
+        }
+        return std::make_pair(strip, right - left);
+    };
+    const auto [laid, width] = logoStrip(false);
+    const auto [everyCopy, sameWidth] = logoStrip(true);
+
+    std::size_t lit = 0;
+    for (std::uint8_t channel : everyCopy) {
+        lit += channel > 16 ? 1 : 0;
+    }
+    EXPECT_GT(lit, everyCopy.size() / 10) << "the discs do not cover the logo strip";
+    const PictureDifference difference = comparePictures(laid, everyCopy, width);
+    EXPECT_LE(difference.largest, 6) << "at " << difference.largestX << "," << difference.largestY
+                                     << " of the strip";
+}
