@@ -96,7 +96,6 @@ bool placeWedgeCorner(const SceneViewport& area, float angleDegrees, double disc
     return corner->width <= area.width && corner->height <= area.height;
 }
 
-// The logo strip's pixels in the viewport, a pixel wider all round.
 struct PixelBox {
     int left;
     int bottom;
@@ -104,14 +103,15 @@ struct PixelBox {
     int top;
 };
 
+// The logo strip's pixels in the viewport, a pixel wider all round, within the viewport.
 PixelBox logoBox(const SceneViewport& area, double pixelsPerUnitAtEye) {
     const double scale = pixelsPerUnitAtEye / kEyeDistance;
     const double centreX = area.width * 0.5 + kLogoCentreX * scale;
     const double centreY = area.height * 0.5 + kLogoCentreY * scale;
-    return {static_cast<int>(std::floor(centreX - kLogoHalfWidth * scale)) - 1,
-            static_cast<int>(std::floor(centreY - kLogoHalfHeight * scale)) - 1,
-            static_cast<int>(std::ceil(centreX + kLogoHalfWidth * scale)) + 1,
-            static_cast<int>(std::ceil(centreY + kLogoHalfHeight * scale)) + 1};
+    return {std::max(static_cast<int>(std::floor(centreX - kLogoHalfWidth * scale)) - 1, 0),
+            std::max(static_cast<int>(std::floor(centreY - kLogoHalfHeight * scale)) - 1, 0),
+            std::min(static_cast<int>(std::ceil(centreX + kLogoHalfWidth * scale)) + 1, area.width),
+            std::min(static_cast<int>(std::ceil(centreY + kLogoHalfHeight * scale)) + 1, area.height)};
 }
 
 // Whether the box has a pixel within `radius` of the viewport's centre.
@@ -194,7 +194,9 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
     // coverage first: over the logo, and where the last copies overlap the first. Only copies
     // whose slot runs past a full turn from the first slot's start overlap.
     const double angle = wedge.angle * kRadiansPerDegree;
-    const auto overlapsEarlier = [&wedge](int slot) { return (slot + 2) * wedge.angle > 360.0f + 1e-3f; };
+    const auto overlapsEarlier = [&wedge](int slot) {
+        return static_cast<float>(slot + 2) * wedge.angle > 360.0f + 1e-3f;
+    };
     const PixelBox logo = logoBox(area, pixelsPerUnitAtEye);
     const bool overLogo = withLogo && boxWithin(logo, area, corner.reach);
     const int lastSlot = wedge.wedgeCount % 2 == 1 ? wedge.wedgeCount - 1 : wedge.wedgeCount - 2;
@@ -252,15 +254,33 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
         }
         glEnd();
     };
-    // The copies that overlap none drawn before them lie side by side, so their order does not
-    // matter: the logo under them is dimmed (only its box needs it), then they are added.
+    // The copies that overlap none drawn before them lie side by side over black, so their order
+    // does not matter and they replace what is there, but for the logo: its box is drawn again
+    // afterwards, the logo dimmed by every copy's coverage and the copies' colours added to it.
+    glDisable(GL_BLEND);
+    layCopies(false, false);
     if (overLogo) {
         glScissor(area.x + logo.left, area.y + logo.bottom, logo.right - logo.left, logo.top - logo.bottom);
         glEnable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPushMatrix();
+        // The figure's plane at z = 0 in the viewport's pixels, where the logo lies.
+        glTranslated(centreX, centreY, 0.0);
+        const double scale = pixelsPerUnitAtEye / kEyeDistance;
+        glScaled(scale, scale, 1.0);
+        discField->beginDraw(true);
+        discField->endDraw();
+        glPopMatrix();
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(GL_BLEND);
         layCopies(false, true);
+        layCopies(false, false);
         glDisable(GL_SCISSOR_TEST);
     }
-    layCopies(false, false);
+    glEnable(GL_BLEND);
     // The few that overlap come last in the drawing order and go over the others as their discs
     // would, one after another.
     for (int i = 0; overlapping && i < wedge.wedgeCount; i += 2) {

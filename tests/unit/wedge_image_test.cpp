@@ -144,8 +144,8 @@ TEST(LaidWedgeOverLogo, DimsTheLogoAsTheDiscsDo) {
         const int top = static_cast<int>(kHeight / 2.0 + (kLogoCentreY + kLogoHalfHeight) * scale) + 1;
         std::vector<std::uint8_t> strip;
         for (int y = bottom; y < top; ++y) {
-            const auto row = rgb.begin() + static_cast<std::ptrdiff_t>((y * kWidth + left) * 3);
-            strip.insert(strip.end(), row, row + (right - left) * 3);
+            const auto row = rgb.begin() + (static_cast<std::ptrdiff_t>(y) * kWidth + left) * 3;
+            strip.insert(strip.end(), row, row + static_cast<std::ptrdiff_t>(right - left) * 3);
         }
         return std::make_pair(strip, right - left);
     };
