@@ -64,7 +64,18 @@ unblank_screen() {
         program_running || break
         sleep 0.2
     done
-    ! program_running || fail "the program still runs 5 s after the screen was unblanked"
+    if program_running; then
+        # What the copies left are doing, and whether they are slow or stuck.
+        local copies
+        copies=$(pgrep -u "$USER_NAME" -f "^$HACK --root" | tr '\n' ',')
+        ps -o pid=,stat=,wchan:32=,etime=,time= -p "${copies%,}" >&2 || true
+        for _ in $(seq 1 50); do
+            program_running || break
+            sleep 0.2
+        done
+        fail "the program still ran 5 s after the screen was unblanked ($(programs_running) copies still after 15 s);" \
+            "the daemon's log ends: $(tail -5 "$WORK_DIR/daemon.log")"
+    fi
     grep -i "prismhollow.*\(exited\|crashed\|signal\)" "$WORK_DIR/daemon.log" | grep -v "SIGTERM\|exited with status 0" &&
         fail "the daemon reports a bad end: $(tail -5 "$WORK_DIR/daemon.log")"
     return 0
