@@ -108,8 +108,8 @@ private:
     // drawn, where that cannot be done in the current viewport.
     bool drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withLogo, const PlacedDisc* placed,
                                   int count);
-    // The wedge into the wedge image's textures from the viewport's corner, its coverage only when
-    // asked for.
-    void captureWedge(const MirrorWedge& wedge, int width, int height, bool withCoverage,
+    // The wedge into the wedge image's textures from the viewport's corner, its coverage only in
+    // the `coverage` part of the corner (none when empty).
+    void captureWedge(const MirrorWedge& wedge, int width, int height, const PixelBox& coverage,
                       const PlacedDisc* placed, int count);
 };

@@ -96,13 +96,6 @@ bool placeWedgeCorner(const SceneViewport& area, float angleDegrees, double disc
     return corner->width <= area.width && corner->height <= area.height;
 }
 
-struct PixelBox {
-    int left;
-    int bottom;
-    int right;
-    int top;
-};
-
 // The logo strip's pixels in the viewport, a pixel wider all round, within the viewport.
 PixelBox logoBox(const SceneViewport& area, double pixelsPerUnitAtEye) {
     const double scale = pixelsPerUnitAtEye / kEyeDistance;
@@ -114,13 +107,33 @@ PixelBox logoBox(const SceneViewport& area, double pixelsPerUnitAtEye) {
             std::min(static_cast<int>(std::ceil(centreY + kLogoHalfHeight * scale)) + 1, area.height)};
 }
 
-// Whether the box has a pixel within `radius` of the viewport's centre.
-bool boxWithin(const PixelBox& box, const SceneViewport& area, double radius) {
+// How near to the viewport's centre the box comes, and how far from it it reaches.
+double nearestDistance(const PixelBox& box, const SceneViewport& area) {
     const double centreX = area.width * 0.5;
     const double centreY = area.height * 0.5;
-    const double x = std::max({box.left - centreX, 0.0, centreX - box.right});
-    const double y = std::max({box.bottom - centreY, 0.0, centreY - box.top});
-    return std::hypot(x, y) < radius;
+    return std::hypot(std::max({box.left - centreX, 0.0, centreX - box.right}),
+                      std::max({box.bottom - centreY, 0.0, centreY - box.top}));
+}
+
+double farthestDistance(const PixelBox& box, const SceneViewport& area) {
+    const double centreX = area.width * 0.5;
+    const double centreY = area.height * 0.5;
+    return std::hypot(std::max(std::fabs(box.left - centreX), std::fabs(box.right - centreX)),
+                      std::max(std::fabs(box.bottom - centreY), std::fabs(box.top - centreY)));
+}
+
+// The part of the corner whose coverage the logo's box needs: every copy's pixels at the box's
+// distances from the centre, with the filter's reach and the side margins around them.
+PixelBox logoDistances(const SceneViewport& area, const PixelBox& logo, const WedgeCorner& corner,
+                       float angleDegrees) {
+    const double nearest = nearestDistance(logo, area);
+    const double farthest = farthestDistance(logo, area);
+    const double angle = angleDegrees * kRadiansPerDegree;
+    constexpr int kBorder = 3;
+    return {std::max(static_cast<int>(std::floor(corner.apexX + nearest * std::cos(angle))) - kBorder, 0), 0,
+            std::min(static_cast<int>(std::ceil(corner.apexX + farthest)) + kBorder, corner.width),
+            std::min(static_cast<int>(std::ceil(corner.apexY + farthest * std::sin(angle))) + kBorder,
+                     corner.height)};
 }
 
 // One copy's triangle: the apex and the ends of its sides at `first` and `second` (screen
@@ -198,10 +211,17 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
         return static_cast<float>(slot + 2) * wedge.angle > 360.0f + 1e-3f;
     };
     const PixelBox logo = logoBox(area, pixelsPerUnitAtEye);
-    const bool overLogo = withLogo && boxWithin(logo, area, corner.reach);
+    const bool overLogo = withLogo && nearestDistance(logo, area) < corner.reach;
     const int lastSlot = wedge.wedgeCount % 2 == 1 ? wedge.wedgeCount - 1 : wedge.wedgeCount - 2;
     const bool overlapping = overlapsEarlier(lastSlot);
-    captureWedge(wedge, corner.width, corner.height, overLogo || overlapping, placed, count);
+    // The coverage of the whole wedge where copies overlap, else of the logo's part at most.
+    PixelBox coverage{0, 0, 0, 0};
+    if (overlapping) {
+        coverage = {0, 0, corner.width, corner.height};
+    } else if (overLogo) {
+        coverage = logoDistances(area, logo, corner, wedge.angle);
+    }
+    captureWedge(wedge, corner.width, corner.height, coverage, placed, count);
 
     discField->beginDraw(withLogo);
     discField->endDraw();
@@ -305,7 +325,7 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
     return true;
 }
 
-void Kaleidoscope::captureWedge(const MirrorWedge& wedge, int width, int height, bool withCoverage,
+void Kaleidoscope::captureWedge(const MirrorWedge& wedge, int width, int height, const PixelBox& coverage,
                                 const PlacedDisc* placed, int count) {
     const SceneViewport& area = activeViewport;
     // The same projection with the figure's centre on the apex.
@@ -334,11 +354,17 @@ void Kaleidoscope::captureWedge(const MirrorWedge& wedge, int width, int height,
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, area.y, width, height);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    if (withCoverage) {
+    if (coverage.right > coverage.left && coverage.top > coverage.bottom) {
+        const int x = area.x + coverage.left;
+        const int y = area.y + coverage.bottom;
+        const int coverageWidth = coverage.right - coverage.left;
+        const int coverageHeight = coverage.top - coverage.bottom;
+        glScissor(x, y, coverageWidth, coverageHeight);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(discTexture));
         drawPlacedDiscCoverage(placed, count);
         glBindTexture(GL_TEXTURE_2D, wedgeImage.coverage);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, area.y, width, height);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, coverage.left, coverage.bottom, x, y, coverageWidth,
+                            coverageHeight);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 

@@ -14,6 +14,14 @@ struct WedgeImage {
     int textureHeight = 0;
 };
 
+// A box of pixels from its lower-left corner, its right and top edges excluded.
+struct PixelBox {
+    int left;
+    int bottom;
+    int right;
+    int top;
+};
+
 // Textures of at least `width` x `height` texels, made or made larger as needed; false when GL's
 // largest texture is smaller.
 bool fitWedgeImage(WedgeImage* image, int width, int height);
