@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/angles.h"
 #include "common/gl.h"
 #include "discs/disc.h"
 #include "discs/disc_field.h"
@@ -33,7 +34,6 @@ constexpr float kPulseRate = 25.132f;
 // A disc lies this far beyond a clip plane before it counts as cut away: far more than the
 // rounding of GL's own transform, which places the corners a second time.
 constexpr double kClipMargin = 1e-3;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // True when every corner lies on the side of the plane that clipping removes.
 bool allOutside(const DiscVertex* vertices, int count, const double* plane) {

@@ -5,9 +5,10 @@
 //
 // The wedge is drawn into the viewport's lower-left corner, which the frame has cleared, turned so
 // that its first side runs along the bottom, a few pixels in from the corner and past both sides,
-// where the copies' filtering reads. It is drawn twice, in colour and in white (its coverage), each
-// copied into a texture, and the corner is cleared again. Each copy then goes over what the frame
-// holds there (the logo, or an earlier copy where the last copies overlap the first) as its discs
+// where the copies' filtering reads. It is drawn in colour and, where some copy goes over anything
+// but black, in white (its coverage); each is copied into a texture and the corner cleared again.
+// Each copy is then one textured triangle. Over black it simply replaces what is there; over the
+// logo, or over an earlier copy where the last copies overlap the first, it goes as its discs
 // would: what lies under it is dimmed by its coverage, then its colours are added.
 #include "scene/wedge_image.h"
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/angles.h"
 #include "discs/disc_drawing.h"
 #include "discs/disc_field.h"
 #include "scene/kaleidoscope.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // Pixels between the viewport's corner and the wedge's apex, and drawn past each side: linear
 // filtering reads a texel beyond where a copy ends.
 constexpr int kApexInset = 3;
@@ -233,11 +234,14 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
     glPushMatrix();
     glLoadIdentity();
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_SCISSOR_BIT);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // The textures' texels as they are, on both sides of the triangles.
+    const auto useCopyState = [] {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    };
+    useCopyState();
 
     // The directions of the slots' sides, from the first mirrored copy's on: neighbouring copies
     // share the very same corners, so that no pixel between them is left out or drawn twice.
@@ -291,10 +295,7 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
         discField->beginDraw(true);
         discField->endDraw();
         glPopMatrix();
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        useCopyState();
         glEnable(GL_BLEND);
         layCopies(false, true);
         layCopies(false, false);

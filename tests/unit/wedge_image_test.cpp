@@ -66,6 +66,26 @@ std::string caseName(const testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
+// The figure alone, through the camera of a frame, laid from one wedge or with every copy drawn.
+std::vector<std::uint8_t> drawnFigure(Kaleidoscope& scene, const HeadlessGl& gl, const MirrorWedge& wedge,
+                                      bool everyCopy) {
+    scene.drawsEveryCopy = everyCopy;
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    scene.drawFigure(wedge, true);
+    return gl.readRgb();
+}
+
+// How many channels are brighter than a dim glow.
+std::size_t litChannels(const std::vector<std::uint8_t>& rgb) {
+    std::size_t lit = 0;
+    for (std::uint8_t channel : rgb) {
+        lit += channel > 16 ? 1 : 0;
+    }
+    return lit;
+}
+
 }  // namespace
 
 TEST_P(LaidWedge, ShowsWhatEveryCopyDrawnShows) {
@@ -78,22 +98,10 @@ TEST_P(LaidWedge, ShowsWhatEveryCopyDrawnShows) {
     MirrorWedge wedge;
     wedge.build(c.angle);
 
-    const auto figure = [&](bool everyCopy) {
-        scene.drawsEveryCopy = everyCopy;
-        glClear(GL_COLOR_BUFFER_BIT);
-        glLoadIdentity();
-        gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-        scene.drawFigure(wedge, true);
-        return gl->readRgb();
-    };
-    const std::vector<std::uint8_t> laid = figure(false);
-    const std::vector<std::uint8_t> everyCopy = figure(true);
+    const std::vector<std::uint8_t> laid = drawnFigure(scene, *gl, wedge, false);
+    const std::vector<std::uint8_t> everyCopy = drawnFigure(scene, *gl, wedge, true);
 
-    std::size_t lit = 0;
-    for (std::uint8_t channel : everyCopy) {
-        lit += channel > 16 ? 1 : 0;
-    }
-    EXPECT_GT(lit, everyCopy.size() / 20) << "the figure to compare shows almost nothing";
+    EXPECT_GT(litChannels(everyCopy), everyCopy.size() / 20) << "the figure to compare shows almost nothing";
     const PictureDifference difference = comparePictures(laid, everyCopy, c.width);
     EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
         << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean << "), 99.5th percentile "
@@ -129,34 +137,26 @@ TEST(LaidWedgeOverLogo, DimsTheLogoAsTheDiscsDo) {
         disc.boxFlag = 0;
     }
     scene.useViewport({0, 0, kWidth, kHeight});
+    // The strip's box, in pixels from the lower-left corner.
+    const double scale = kHeight / 2.0 / kEyeDistance;
+    const int left = static_cast<int>(kWidth / 2.0 + (kLogoCentreX - kLogoHalfWidth) * scale);
+    const int right = static_cast<int>(kWidth / 2.0 + (kLogoCentreX + kLogoHalfWidth) * scale);
+    const int bottom = static_cast<int>(kHeight / 2.0 + (kLogoCentreY - kLogoHalfHeight) * scale);
+    const int top = static_cast<int>(kHeight / 2.0 + (kLogoCentreY + kLogoHalfHeight) * scale) + 1;
+    const int width = right - left;
     const auto logoStrip = [&](bool everyCopy) {
-        scene.drawsEveryCopy = everyCopy;
-        glClear(GL_COLOR_BUFFER_BIT);
-        glLoadIdentity();
-        gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-        scene.drawFigure(wedge, true);
-        const std::vector<std::uint8_t> rgb = gl.readRgb();
-        // The strip's box, in pixels from the lower-left corner.
-        const double scale = kHeight / 2.0 / kEyeDistance;
-        const int left = static_cast<int>(kWidth / 2.0 + (kLogoCentreX - kLogoHalfWidth) * scale);
-        const int right = static_cast<int>(kWidth / 2.0 + (kLogoCentreX + kLogoHalfWidth) * scale);
-        const int bottom = static_cast<int>(kHeight / 2.0 + (kLogoCentreY - kLogoHalfHeight) * scale);
-        const int top = static_cast<int>(kHeight / 2.0 + (kLogoCentreY + kLogoHalfHeight) * scale) + 1;
+        const std::vector<std::uint8_t> rgb = drawnFigure(scene, gl, wedge, everyCopy);
         std::vector<std::uint8_t> strip;
         for (int y = bottom; y < top; ++y) {
             const auto row = rgb.begin() + (static_cast<std::ptrdiff_t>(y) * kWidth + left) * 3;
-            strip.insert(strip.end(), row, row + static_cast<std::ptrdiff_t>(right - left) * 3);
+            strip.insert(strip.end(), row, row + static_cast<std::ptrdiff_t>(width) * 3);
         }
-        return std::make_pair(strip, right - left);
+        return strip;
     };
-    const auto [laid, width] = logoStrip(false);
-    const auto [everyCopy, sameWidth] = logoStrip(true);
+    const std::vector<std::uint8_t> laid = logoStrip(false);
+    const std::vector<std::uint8_t> everyCopy = logoStrip(true);
 
-    std::size_t lit = 0;
-    for (std::uint8_t channel : everyCopy) {
-        lit += channel > 16 ? 1 : 0;
-    }
-    EXPECT_GT(lit, everyCopy.size() / 10) << "the discs do not cover the logo strip";
+    EXPECT_GT(litChannels(everyCopy), everyCopy.size() / 10) << "the discs do not cover the logo strip";
     const PictureDifference difference = comparePictures(laid, everyCopy, width);
     EXPECT_LE(difference.largest, 6) << "at " << difference.largestX << "," << difference.largestY
                                      << " of the strip";
