@@ -46,8 +46,10 @@ GLuint makeTexture(GLint internalFormat, int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    // The copies read only texels of the drawn corner, a few pixels in from every edge of the
+    // texture, so the wrap mode never shows. It stays GL's default, repeat: Mesa's software
+    // rasteriser filters 8-bit textures that repeat on its fast path, and those that clamp on a
+    // general one that took half as long again over the whole viewport.
     return name;
 }
 
