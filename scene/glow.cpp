@@ -79,10 +79,9 @@ void overlayPart(int x0, int x1, int y0, int y1) {
     glVertex2f(640.0f * s1, 480.0f * (1.0f - t1));
 }
 
-// The bound sum texture at full strength over the viewport's lit tiles only: adding black changes
-// nothing. Each run of lit tiles along a row is one quad.
+// The bound sum texture over the viewport's lit tiles only: adding black changes nothing. Each run
+// of lit tiles along a row is one quad.
 void litTilesQuads(const unsigned char* sum) {
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     for (int row = 0; row < kGlowTiles; ++row) {
         int column = 0;
@@ -157,7 +156,8 @@ void Kaleidoscope::setUpGlow() {
         glowCornerTexture = 0;
         return;
     }
-    glowSumTexture = makeTexture(GL_LUMINANCE, GL_LUMINANCE, GL_LINEAR);
+    // In colour, with an alpha of its own, so that its texels can go on the picture as they are.
+    glowSumTexture = makeTexture(4, GL_RGBA, GL_LINEAR);
     glowSumPixels.assign(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize, 0);
     // Put back texel for pixel: every colour bit, no filtering.
     glowCornerTexture = makeTexture(4, GL_RGBA, GL_NEAREST);
@@ -255,9 +255,14 @@ void Kaleidoscope::drawGlow(int layers, float step) {
     wholeTextureQuad();
     glPopAttrib();
 
-    // The sum already carries the layers' strengths.
+    // The sum already carries the layers' strengths: its grey texels are added as they are. Mesa's
+    // software rasteriser adds a replacing texture faster than a modulated one.
     glBindTexture(GL_TEXTURE_2D, glowSumTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBlendFunc(GL_ONE, GL_ONE);
     litTilesQuads(glowSumPixels.data());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     popOverlayProjection();
     endGlowOverlay();
 }
