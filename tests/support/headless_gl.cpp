@@ -39,8 +39,9 @@ HeadlessGl::HeadlessGl(int width, int height) : width_(width), height_(height) {
     descriptor.nVersion = 1;
     descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     descriptor.iPixelType = PFD_TYPE_RGBA;
+    // As the program's windows ask: no depth buffer, which nothing draws with.
     descriptor.cColorBits = 32;
-    descriptor.cDepthBits = 16;
+    descriptor.cDepthBits = 0;
     const int format = ChoosePixelFormat(deviceContext, &descriptor);
     if (format == 0 || SetPixelFormat(deviceContext, format, &descriptor) == FALSE) {
         return;

@@ -119,9 +119,6 @@ TEST_F(GlowTest, CaptureFillsTheTextureAndWipesTheWholeBuffer) {
             return std::abs(v - expected[i++ % 3]) > 1;
         });
     EXPECT_EQ(notCleared, 0u);
-    std::vector<GLfloat> depth(kWindowSize * kWindowSize);
-    glReadPixels(0, 0, kWindowSize, kWindowSize, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    EXPECT_EQ(*std::min_element(depth.begin(), depth.end()), 1.0f);
     if (HasFailure()) {
         keepEvidence(rgb, "glow_capture");
     }
