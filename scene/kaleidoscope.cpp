@@ -48,6 +48,7 @@ Kaleidoscope::~Kaleidoscope() {
     discField.reset();
     deleteGlow();
     deleteWedgeImage(&wedgeImage);
+    deleteWedgeImage(&glowWedgeImage);
 }
 
 void Kaleidoscope::resize(std::int32_t newWidth, std::int32_t newHeight) {

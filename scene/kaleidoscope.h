@@ -94,8 +94,10 @@ public:
     // Draws the discs of every copy even where one wedge's image laid around the centre would do;
     // the tests compare the two.
     bool drawsEveryCopy = false;
-    // The mirrored figure's one wedge, and the directions of the copies' sides around the centre.
+    // The mirrored figure's one wedge, the same drawn small for the glow's copy of the figure,
+    // and the directions of the copies' sides around the centre.
     WedgeImage wedgeImage;
+    WedgeImage glowWedgeImage;
     std::vector<double> wedgeSides;
 
 private:
@@ -108,8 +110,4 @@ private:
     // drawn, where that cannot be done in the current viewport.
     bool drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withLogo, const PlacedDisc* placed,
                                   int count);
-    // The wedge into the wedge image's textures from the viewport's corner, its coverage only in
-    // the `coverage` part of the corner (none when empty).
-    void captureWedge(const MirrorWedge& wedge, int width, int height, const PixelBox& coverage,
-                      const PlacedDisc* placed, int count);
 };

@@ -10,6 +10,11 @@
 // Each copy is then one textured triangle. Over black it simply replaces what is there; over the
 // logo, or over an earlier copy where the last copies overlap the first, it goes as its discs
 // would: what lies under it is dimmed by its coverage, then its colours are added.
+//
+// The glow's copy of the figure squeezes it into a square of pixels, so its copies are not turned
+// images of one another; but each is still the same picture, turned and then squeezed, which a
+// textured triangle draws as well. There the wedge is drawn small, with square pixels as many per
+// unit as the squeezed copy's, and laid squeezed.
 #include "scene/wedge_image.h"
 
 #include <algorithm>
@@ -70,6 +75,15 @@ double discsReach(const PlacedDisc* placed, int count, double pixelsPerUnitAtEye
     return reach;
 }
 
+// How the wedge's pixels map to the viewport's. The wedge is drawn with square pixels, `wedge` of
+// them per unit at unit distance from the eye; the viewport's pixels may be wider or taller (the
+// glow's squeezed copy of the figure), `across` and `up` of them per unit.
+struct PixelScale {
+    double wedge;
+    double across;
+    double up;
+};
+
 // Where the wedge lies in the corner: its apex, in pixels from the viewport's lower-left corner,
 // how far its triangles reach from the apex, and the corner's size.
 struct WedgeCorner {
@@ -82,16 +96,19 @@ struct WedgeCorner {
 
 // The triangles reach as far as the discs do, or the viewport's farthest corner, between their
 // sides; only a wedge narrower than a right angle fits the corner this way, as every
-// configuration's is.
-bool placeWedgeCorner(const SceneViewport& area, float angleDegrees, double discs, WedgeCorner* corner) {
+// configuration's is. The wedge is drawn in the area's corner with its apex at the centre of a
+// viewport of `scratch` pixels, which falls between pixels, or on one's middle for an odd size.
+bool placeWedgeCorner(const SceneViewport& area, const SceneViewport& view, const SceneViewport& scratch,
+                      const PixelScale& scale, float angleDegrees, double discs, WedgeCorner* corner) {
     if (angleDegrees <= 0.0f || angleDegrees >= 90.0f) {
         return false;
     }
     const double angle = angleDegrees * kRadiansPerDegree;
-    // The viewport's centre falls between pixels, or on one's middle for an odd size.
-    corner->apexX = kApexInset + (area.width % 2) * 0.5;
-    corner->apexY = kApexInset + (area.height % 2) * 0.5;
-    const double radius = std::min(discs, 0.5 * std::hypot(area.width, area.height));
+    corner->apexX = kApexInset + (scratch.width % 2) * 0.5;
+    corner->apexY = kApexInset + (scratch.height % 2) * 0.5;
+    const double farthest =
+        0.5 * std::hypot(view.width * scale.wedge / scale.across, view.height * scale.wedge / scale.up);
+    const double radius = std::min(discs, farthest);
     corner->reach = radius / std::cos(angle * 0.5) + 1.0;
     corner->width = static_cast<int>(std::ceil(corner->apexX + corner->reach + kSideMargin)) + 1;
     corner->height =
@@ -141,18 +158,87 @@ PixelBox logoDistances(const SceneViewport& area, const PixelBox& logo, const We
 
 // One copy's triangle: the apex and the ends of its sides at `first` and `second` (screen
 // directions, radians), drawn from the wedge's sides at 0 and at its angle.
-void copyTriangle(const WedgeImage& image, const WedgeCorner& corner, double angle, double centreX,
-                  double centreY, double first, double second) {
+void copyTriangle(const WedgeImage& image, const WedgeCorner& corner, const PixelScale& scale, double angle,
+                  double centreX, double centreY, double first, double second) {
     const auto texel = [&](double radius, double direction) {
         glTexCoord2d((corner.apexX + radius * std::cos(direction)) / image.textureWidth,
                      (corner.apexY + radius * std::sin(direction)) / image.textureHeight);
     };
+    const double across = corner.reach * scale.across / scale.wedge;
+    const double up = corner.reach * scale.up / scale.wedge;
     texel(0.0, 0.0);
     glVertex2d(centreX, centreY);
     texel(corner.reach, 0.0);
-    glVertex2d(centreX + corner.reach * std::cos(first), centreY + corner.reach * std::sin(first));
+    glVertex2d(centreX + across * std::cos(first), centreY + up * std::sin(first));
     texel(corner.reach, angle);
-    glVertex2d(centreX + corner.reach * std::cos(second), centreY + corner.reach * std::sin(second));
+    glVertex2d(centreX + across * std::cos(second), centreY + up * std::sin(second));
+}
+
+// The wedge into the image's textures, from the area's corner, its coverage only in the
+// `coverage` part of the corner (none when empty): drawn through `scratch` with the figure's
+// centre on the apex, `turn` degrees back so that the wedge's first side runs along the bottom.
+void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, const WedgeImage& image,
+                  const SceneViewport& area, const SceneViewport& scratch, const PixelScale& scale,
+                  const WedgeCorner& corner, const PixelBox& coverage, const PlacedDisc* placed, int count) {
+    glViewport(area.x + kApexInset - scratch.width / 2, area.y + kApexInset - scratch.height / 2,
+               scratch.width, scratch.height);
+    const bool ownProjection = scratch.width != area.width || scratch.height != area.height;
+    if (ownProjection) {
+        // The scene's projection, at the wedge's square pixels in a viewport of another shape.
+        const double halfWidth = 0.5 * scratch.width / scale.wedge;
+        const double halfHeight = 0.5 * scratch.height / scale.wedge;
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glFrustum(-halfWidth, halfWidth, -halfHeight, halfHeight, 1.0, 20.0);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    glScissor(area.x, area.y, corner.width, corner.height);
+    glEnable(GL_SCISSOR_TEST);
+    // The sides' planes moved out by the margin, in units of the figure's plane.
+    const double margin = kSideMargin * kEyeDistance / scale.wedge;
+    const double plane0[4] = {wedge.clipPlane0[0], wedge.clipPlane0[1], 0.0, margin};
+    const double plane1[4] = {wedge.clipPlane1[0], wedge.clipPlane1[1], 0.0, margin};
+
+    glPushMatrix();
+    // The figure's turn and this together leave the wedge's first side, straight down among the
+    // discs, running along the bottom.
+    glRotatef(90.0f - turn, 0.0f, 0.0f, 1.0f);
+    discField.beginDraw(false);
+    glEnable(GL_CLIP_PLANE0);
+    glEnable(GL_CLIP_PLANE1);
+    clipWedgeCopy(GL_CCW, plane0, plane1);
+    GLint discTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &discTexture);
+
+    drawPlacedDiscs(placed, count);
+    glBindTexture(GL_TEXTURE_2D, image.colour);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, area.y, corner.width, corner.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    if (coverage.right > coverage.left && coverage.top > coverage.bottom) {
+        const int x = area.x + coverage.left;
+        const int y = area.y + coverage.bottom;
+        const int coverageWidth = coverage.right - coverage.left;
+        const int coverageHeight = coverage.top - coverage.bottom;
+        glScissor(x, y, coverageWidth, coverageHeight);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(discTexture));
+        drawPlacedDiscCoverage(placed, count);
+        glBindTexture(GL_TEXTURE_2D, image.coverage);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, coverage.left, coverage.bottom, x, y, coverageWidth,
+                            coverageHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    endWedgeClipping();
+    discField.endDraw();
+    glPopMatrix();
+    glDisable(GL_SCISSOR_TEST);
+    if (ownProjection) {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
 }
 
 }  // namespace
@@ -187,22 +273,38 @@ void deleteWedgeImage(WedgeImage* image) {
 bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withLogo, const PlacedDisc* placed,
                                             int count) {
     const SceneViewport& area = activeViewport;
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    // The copies are turned images of one another only where pixels are square: in the
-    // figure's own viewport, not in the glow's squeezed copy of it. A small viewport costs little
-    // to fill, and there the turned copies' resampling would show against the finer discs.
-    if (drawsEveryCopy || viewport[2] != area.width || viewport[3] != area.height ||
-        area.height < kSmallestWedgeImageViewport || !discField->shapedByAlpha()) {
+    // A small viewport costs little to fill, and there the turned copies' resampling would show
+    // against the finer discs.
+    if (drawsEveryCopy || area.height < kSmallestWedgeImageViewport || !discField->shapedByAlpha()) {
         return false;
     }
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const SceneViewport view{viewport[0], viewport[1], viewport[2], viewport[3]};
+    // The figure's own viewport, or the glow's squeezed copy of it: there the wedge is drawn
+    // small, with as many pixels as a copy's own would have, and each copy squeezes it along one
+    // direction and stretches it along the other. That comes nearest to drawing every copy's
+    // discs squeezed (nearer than the coarser or the finer scale).
+    const bool figureSize = view.width == area.width && view.height == area.height;
     // Pixels per unit at unit distance from the eye; the projection shows one unit either side
     // of the centre vertically.
+    PixelScale scale{0.0, view.width * 0.5 * area.height / area.width, view.height * 0.5};
+    scale.wedge = figureSize ? scale.up : std::sqrt(scale.across * scale.up);
+    WedgeImage& image = figureSize ? wedgeImage : glowWedgeImage;
     const double pixelsPerUnitAtEye = 0.5 * area.height;
-    const double reach = discsReach(placed, count, pixelsPerUnitAtEye);
+    const double reach = discsReach(placed, count, scale.wedge);
+    // The viewport the wedge is drawn through, centred on its apex in the area's corner: the
+    // area's own size, or for the small wedge a square of an even size that holds the corner.
+    SceneViewport scratch{area.x, area.y, figureSize ? area.width : 0, figureSize ? area.height : 0};
     WedgeCorner corner{};
-    if (!placeWedgeCorner(area, wedge.angle, reach, &corner) ||
-        !fitWedgeImage(&wedgeImage, corner.width, corner.height)) {
+    if (!placeWedgeCorner(area, view, scratch, scale, wedge.angle, reach, &corner)) {
+        return false;
+    }
+    if (!figureSize) {
+        scratch.width = 2 * std::max(corner.width, corner.height);
+        scratch.height = scratch.width;
+    }
+    if (!fitWedgeImage(&image, corner.width, corner.height)) {
         return false;
     }
 
@@ -224,14 +326,16 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
     } else if (overLogo) {
         coverage = logoDistances(area, logo, corner, wedge.angle);
     }
-    captureWedge(wedge, corner.width, corner.height, coverage, placed, count);
+    captureWedge(*discField, figureTurn(sceneTime), wedge, image, area, scratch, scale, corner, coverage,
+                 placed, count);
+    glViewport(view.x, view.y, view.width, view.height);
 
     discField->beginDraw(withLogo);
     discField->endDraw();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, area.width, 0.0, area.height, -1.0, 1.0);
+    glOrtho(0.0, view.width, 0.0, view.height, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -253,18 +357,18 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
     for (std::size_t k = 0; k < sides.size(); ++k) {
         sides[k] = start + (static_cast<double>(k) - 1.0) * angle;
     }
-    const double centreX = area.width * 0.5;
-    const double centreY = area.height * 0.5;
+    const double centreX = view.width * 0.5;
+    const double centreY = view.height * 0.5;
     // The coverage pass dims what lies under a copy, the colour pass adds the copy's colours.
-    const auto usePass = [this](bool coverage) {
-        glBindTexture(GL_TEXTURE_2D, coverage ? wedgeImage.coverage : wedgeImage.colour);
+    const auto usePass = [&image](bool coverage) {
+        glBindTexture(GL_TEXTURE_2D, coverage ? image.coverage : image.colour);
         glBlendFunc(coverage ? GL_ZERO : GL_ONE, coverage ? GL_ONE_MINUS_SRC_COLOR : GL_ONE);
     };
     // Each plain copy lies in slot i, then its mirror image in the slot before it, in the order
     // their discs would be drawn; the sides' index is one ahead of the slot's.
     const auto layCopy = [&](int i, int slot) {
         const std::size_t side = static_cast<std::size_t>(i) + 1;
-        copyTriangle(wedgeImage, corner, angle, centreX, centreY, sides[side],
+        copyTriangle(image, corner, scale, angle, centreX, centreY, sides[side],
                      slot == i ? sides[side + 1] : sides[side - 1]);
     };
     // Those that overlap copies drawn before them, or those that do not, in one pass.
@@ -326,54 +430,4 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withL
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     return true;
-}
-
-void Kaleidoscope::captureWedge(const MirrorWedge& wedge, int width, int height, const PixelBox& coverage,
-                                const PlacedDisc* placed, int count) {
-    const SceneViewport& area = activeViewport;
-    // The same projection with the figure's centre on the apex.
-    glViewport(area.x + kApexInset - area.width / 2, area.y + kApexInset - area.height / 2, area.width,
-               area.height);
-    glScissor(area.x, area.y, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    // The sides' planes moved out by the margin, in units of the figure's plane.
-    const double margin = kSideMargin * kEyeDistance / (0.5 * area.height);
-    const double plane0[4] = {wedge.clipPlane0[0], wedge.clipPlane0[1], 0.0, margin};
-    const double plane1[4] = {wedge.clipPlane1[0], wedge.clipPlane1[1], 0.0, margin};
-
-    glPushMatrix();
-    // The figure's turn and this together leave the wedge's first side, straight down among the
-    // discs, running along the bottom.
-    glRotatef(90.0f - figureTurn(sceneTime), 0.0f, 0.0f, 1.0f);
-    discField->beginDraw(false);
-    glEnable(GL_CLIP_PLANE0);
-    glEnable(GL_CLIP_PLANE1);
-    clipWedgeCopy(GL_CCW, plane0, plane1);
-    GLint discTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &discTexture);
-
-    drawPlacedDiscs(placed, count);
-    glBindTexture(GL_TEXTURE_2D, wedgeImage.colour);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, area.y, width, height);
-    glClear(GL_COLOR_BUFFER_BIT);
-
-    if (coverage.right > coverage.left && coverage.top > coverage.bottom) {
-        const int x = area.x + coverage.left;
-        const int y = area.y + coverage.bottom;
-        const int coverageWidth = coverage.right - coverage.left;
-        const int coverageHeight = coverage.top - coverage.bottom;
-        glScissor(x, y, coverageWidth, coverageHeight);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(discTexture));
-        drawPlacedDiscCoverage(placed, count);
-        glBindTexture(GL_TEXTURE_2D, wedgeImage.coverage);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, coverage.left, coverage.bottom, x, y, coverageWidth,
-                            coverageHeight);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    endWedgeClipping();
-    discField->endDraw();
-    glPopMatrix();
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(area.x, area.y, area.width, area.height);
 }

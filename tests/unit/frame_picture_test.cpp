@@ -35,6 +35,8 @@ struct Case {
     // The largest mean difference per channel and 99.5th percentile allowed, in 1/255.
     double mean;
     int percentile;
+    int width = kSize;
+    int height = kSize;
 };
 
 const Case kCases[] = {
@@ -46,6 +48,9 @@ const Case kCases[] = {
     {"TwentyFourWedgesGlowOffMirrorsOn", kTwentyFourWedges, false, true, 0.004, 0},
     {"TwentyFourWedgesGlowOnMirrorsOff", kTwentyFourWedges, true, false, 0.17, 2},
     {"TwentyFourWedgesGlowOnMirrorsOn", kTwentyFourWedges, true, true, 0.58, 2},
+    // At full HD the mirrored figure and the glow's copy of it are laid from one wedge each.
+    {"TenWedgesGlowOnMirrorsOnFullHd", kTenWedges, true, true, 0.6, 8, 1920, 1080},
+    {"TwentyFourWedgesGlowOnMirrorsOnFullHd", kTwentyFourWedges, true, true, 0.62, 8, 1920, 1080},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -64,7 +69,12 @@ TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinItsBounds) {
     const Case& c = GetParam();
     ASSERT_LE(c.mean, kMeanDifferenceLimit);
     ASSERT_LE(c.percentile, kPercentileDifferenceLimit);
-    Kaleidoscope scene(kSize, kSize);
+    if (c.width != kSize || c.height != kSize) {
+        gl.reset();
+        gl = std::make_unique<HeadlessGl>(c.width, c.height);
+        ASSERT_TRUE(gl->ready());
+    }
+    Kaleidoscope scene(c.width, c.height);
     ASSERT_TRUE(glowSupported);
     useFixedField(scene, c.wedgeIndex, 7);
     scene.glowOff = !c.glow;
@@ -88,7 +98,7 @@ TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinItsBounds) {
             lit += channel > 16 ? 1 : 0;
         }
         EXPECT_GT(lit, reference.size() / 50) << "the frame to compare shows almost nothing";
-        const PictureDifference difference = comparePictures(program, reference, kSize);
+        const PictureDifference difference = comparePictures(program, reference, c.width);
         EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
             << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean
             << "), 99.5th percentile " << difference.percentile995 << " (bound " << c.percentile
@@ -96,8 +106,8 @@ TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinItsBounds) {
             << difference.largestY;
         if (HasFailure()) {
             const std::string name = std::string("frame_picture_") + c.name + "_" + std::to_string(ms);
-            writeRgbPng(name + "_program.png", program, kSize, kSize);
-            writeRgbPng(name + "_reference.png", reference, kSize, kSize);
+            writeRgbPng(name + "_program.png", program, c.width, c.height);
+            writeRgbPng(name + "_reference.png", reference, c.width, c.height);
             return;
         }
     }

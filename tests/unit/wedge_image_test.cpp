@@ -1,7 +1,8 @@
 // The mirrored figure laid around the centre from one wedge drawn once against the same figure
 // with every disc drawn in every copy, on real pixels: at the sizes where the program lays it, at
 // the configurations' wedges and at glide angles whose last copies overlap the first ones, on a
-// viewport whose centre falls on a pixel's middle, and over the logo.
+// viewport whose centre falls on a pixel's middle, and over the logo; and the glow's squeezed copy
+// of the figure, laid from a small wedge.
 //
 // Each case has its own bounds, a little above what the laid figure measures here, all well inside
 // the program's general limits (mean 1.0, 99.5th percentile 12): the turned copies are resampled
@@ -18,7 +19,9 @@
 #include "common/gl.h"
 #include "discs/disc.h"
 #include "discs/disc_drawing.h"
+#include "scene/glow.h"
 #include "scene/kaleidoscope.h"
+#include "scene/scene_state.h"
 #include "scene_test_support.h"
 #include "support/picture_difference.h"
 
@@ -114,6 +117,72 @@ TEST_P(LaidWedge, ShowsWhatEveryCopyDrawnShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndAngles, LaidWedge, testing::ValuesIn(kCases), caseName);
+
+namespace {
+
+// The glow's squeezed copy of the figure laid from a small wedge against every copy's discs drawn
+// squeezed: on a wide screen and on a nearly square one, and at a glide whose last copy overlaps
+// the first. The small wedge is resampled into squeezed pixels, which moves single texels by up to
+// a tenth of full brightness; the copy goes over the picture blurred and at under half strength,
+// and the frame's own test holds the result.
+const Case kGlowCopyCases[] = {
+    {"FullHdTenWedges", 1920, 1080, 36.0f, 61000, 0.8, 10},
+    {"FullHdTwentyFourWedges", 1920, 1080, 15.0f, 61000, 0.65, 12},
+    {"NearlySquareTenWedges", 1280, 1024, 36.0f, 30000, 1.15, 14},
+    {"GlidePartOverlap", 1920, 1080, 37.0f, 30000, 1.05, 15},
+};
+
+class GlowCopy : public LaidWedge {};
+
+// The glow's copy of the figure, as grey in RGB, from the small wedge or from every copy.
+std::vector<std::uint8_t> glowCopy(Kaleidoscope& scene, const MirrorWedge& wedge, bool everyCopy) {
+    scene.drawsEveryCopy = everyCopy;
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    scene.captureGlow(wedge);
+    std::vector<std::uint8_t> grey(kGlowTextureSize * kGlowTextureSize);
+    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, grey.data());
+    std::vector<std::uint8_t> rgb;
+    for (std::uint8_t level : grey) {
+        rgb.insert(rgb.end(), 3, level);
+    }
+    return rgb;
+}
+
+}  // namespace
+
+TEST_P(GlowCopy, ShowsWhatEveryCopyDrawnSqueezedShows) {
+    const Case& c = GetParam();
+    Kaleidoscope scene(c.width, c.height);
+    useFixedField(scene, 0, 11);
+    setClockMs(c.ms);
+    scene.renderFrame();
+    ASSERT_TRUE(scene.glowActive());
+    MirrorWedge wedge;
+    wedge.build(c.angle);
+    scene.useViewport({0, 0, c.width, c.height});
+
+    const std::vector<std::uint8_t> laid = glowCopy(scene, wedge, false);
+    const std::vector<std::uint8_t> everyCopy = glowCopy(scene, wedge, true);
+
+    EXPECT_GT(litChannels(everyCopy), everyCopy.size() / 20) << "the copy to compare shows almost nothing";
+    const PictureDifference difference = comparePictures(laid, everyCopy, kGlowTextureSize);
+    EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
+        << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean << "), 99.5th percentile "
+        << difference.percentile995 << " (bound " << c.percentile << "), largest " << difference.largest
+        << " at " << difference.largestX << "," << difference.largestY;
+    if (HasFailure()) {
+        writeRgbPng(std::string("glow_copy_") + c.name + "_laid.png", laid, kGlowTextureSize,
+                    kGlowTextureSize);
+        writeRgbPng(std::string("glow_copy_") + c.name + "_every_copy.png", everyCopy, kGlowTextureSize,
+                    kGlowTextureSize);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndAngles, GlowCopy, testing::ValuesIn(kGlowCopyCases), caseName);
 
 // The faint logo strip under the copies: laid copies dim it by their coverage as the discs drawn
 // over it do. Big discs in a ring through the strip cover it in some copies and not in others.
