@@ -54,7 +54,7 @@ GLuint makeTexture(GLint internalFormat, int width, int height) {
     // The copies read only texels of the drawn corner, a few pixels in from every edge of the
     // texture, so the wrap mode never shows. It stays GL's default, repeat: Mesa's software
     // rasteriser filters 8-bit textures that repeat on its fast path, and those that clamp on a
-    // general one that took half as long again over the whole viewport.
+    // slower, general one.
     return name;
 }
 
