@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program under Wine when the session ends (wineboot --end-session, which asks every
-# window as Windows does at a logoff): with P held, so that snapshots wait for their writer, the
-# program is gone promptly and every snapshot it wrote is whole, none left half-written.
+# window as Windows does at a logoff): with a quick burst of P presses still waiting for their
+# writer, the program is gone promptly and every snapshot it wrote is whole, none left half-written.
 # Skipped where the Windows cross toolchain or program is missing, never in CI.
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
 source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
@@ -19,11 +19,10 @@ snapshots() { find "$WORK_DIR" -maxdepth 1 -name 'snap_*.png' | wc -l; }
 xev -id "$window" -event keyboard >"$WORK_DIR/keys.log" 2>&1 &
 XEV_PID=$!
 sleep 0.5
-# P held past the start of its key repeat: frames are read back faster than the writer saves them.
-timeout 10 xdotool windowfocus --sync "$window" keydown p || fail "xdotool could not hold P"
-sleep 1.5
-timeout 10 xdotool keyup p || fail "xdotool could not let P go"
-sleep 0.5
+# Sixty presses at once, each reading the frame back as it comes, faster than any writer saves
+# them. (P held at the key repeat's pace let the writer keep up once a frame cost less.)
+timeout 10 xdotool windowfocus --sync "$window" key --delay 0 --repeat 60 p || fail "xdotool could not press P"
+sleep 0.3
 kill "$XEV_PID"
 asked=$(grep -A2 '^KeyPress event' "$WORK_DIR/keys.log" | grep -c 'keysym 0x70, p)')
 before=$(snapshots)
