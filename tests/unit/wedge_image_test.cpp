@@ -141,7 +141,7 @@ std::vector<std::uint8_t> glowCopy(Kaleidoscope& scene, const MirrorWedge& wedge
     glLoadIdentity();
     gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     scene.captureGlow(wedge);
-    std::vector<std::uint8_t> grey(kGlowTextureSize * kGlowTextureSize);
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize);
     glBindTexture(GL_TEXTURE_2D, glowTexture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, grey.data());
