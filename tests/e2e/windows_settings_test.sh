@@ -35,8 +35,16 @@ store() {
         fail "could not store $1: $(cat "$WORK_DIR/reg.log")"
 }
 
+# forget_all: nothing stored, as checked afterwards: `reg delete` also fails where there is nothing
+# to delete, so its status tells nothing, and a value left over from an earlier step would decide
+# the next one (a Glow 0 once left the glow off where it was to be on).
 forget_all() {
-    timeout -k 10 60 wine reg delete "$KEY" /f >/dev/null 2>&1 || true
+    local try
+    for try in 1 2 3; do
+        timeout -k 10 60 wine reg delete "$KEY" /f >/dev/null 2>&1 || true
+        [ "$(stored Glow) / $(stored Mirrors) / $(stored Wedges)" = "none / none / none" ] && return 0
+    done
+    fail "the stored settings stay after $try deletions: $(stored Glow) / $(stored Mirrors) / $(stored Wedges)"
 }
 
 # open_dialog: /c, and its window in DIALOG once it shows.
@@ -101,7 +109,7 @@ glow_is() {
         fi
         sleep 1
     done
-    [ "$1" = off ] || fail "$2: the glow is not on ($measured)"
+    [ "$1" = off ] || fail "$2: the glow is not on ($measured; stored: $(stored Glow) / $(stored Mirrors) / $(stored Wedges))"
     echo "$2: glow off ($measured)"
 }
 
