@@ -27,14 +27,6 @@ void placeCamera() {
     gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 
-std::vector<GLubyte> glowLuminance() {
-    std::vector<GLubyte> texels(kGlowTextureSize * kGlowTextureSize);
-    glBindTexture(GL_TEXTURE_2D, glowTexture);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
-}
-
 // The window rectangle, in pixels of a size x size viewport, that the logo strip covers.
 struct Rect {
     int x0, y0, x1, y1;

@@ -6,11 +6,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/platform/platform_testing.h"
+#include "common/gl.h"
 #include "common/random.h"
 #include "discs/disc_field.h"
+#include "scene/glow.h"
 #include "scene/kaleidoscope.h"
+#include "scene/scene_state.h"
 #include "support/headless_gl.h"
 
 // Puts the counter at `ms` milliseconds after count 0, where the tests start the clock.
@@ -27,6 +31,15 @@ inline void useFixedField(Kaleidoscope& scene, std::int32_t wedgeIndex = 0, unsi
     seedRandom(seed);
     scene.discField = std::make_unique<DiscField>(&scene);
     scene.discField->init();
+}
+
+// The glow's copy of the figure as the last capture left it, a luminance texel per pixel.
+inline std::vector<GLubyte> glowLuminance() {
+    std::vector<GLubyte> texels(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize);
+    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
 }
 
 class SceneTest : public testing::Test {

@@ -21,7 +21,6 @@
 #include "discs/disc_drawing.h"
 #include "scene/glow.h"
 #include "scene/kaleidoscope.h"
-#include "scene/scene_state.h"
 #include "scene_test_support.h"
 #include "support/picture_difference.h"
 
@@ -89,6 +88,23 @@ std::size_t litChannels(const std::vector<std::uint8_t>& rgb) {
     return lit;
 }
 
+// The laid picture against the one with every copy drawn, within the case's bounds; both are kept
+// as PNGs, named after `what` and the case, when they are not.
+void expectLikeEveryCopy(const char* what, const Case& c, const std::vector<std::uint8_t>& laid,
+                         const std::vector<std::uint8_t>& everyCopy, int width, int height) {
+    EXPECT_GT(litChannels(everyCopy), everyCopy.size() / 20) << "the picture to compare shows almost nothing";
+    const PictureDifference difference = comparePictures(laid, everyCopy, width);
+    EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
+        << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean << "), 99.5th percentile "
+        << difference.percentile995 << " (bound " << c.percentile << "), largest " << difference.largest
+        << " at " << difference.largestX << "," << difference.largestY;
+    if (testing::Test::HasFailure()) {
+        const std::string name = std::string(what) + "_" + c.name;
+        writeRgbPng(name + "_laid.png", laid, width, height);
+        writeRgbPng(name + "_every_copy.png", everyCopy, width, height);
+    }
+}
+
 }  // namespace
 
 TEST_P(LaidWedge, ShowsWhatEveryCopyDrawnShows) {
@@ -104,16 +120,7 @@ TEST_P(LaidWedge, ShowsWhatEveryCopyDrawnShows) {
     const std::vector<std::uint8_t> laid = drawnFigure(scene, *gl, wedge, false);
     const std::vector<std::uint8_t> everyCopy = drawnFigure(scene, *gl, wedge, true);
 
-    EXPECT_GT(litChannels(everyCopy), everyCopy.size() / 20) << "the figure to compare shows almost nothing";
-    const PictureDifference difference = comparePictures(laid, everyCopy, c.width);
-    EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
-        << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean << "), 99.5th percentile "
-        << difference.percentile995 << " (bound " << c.percentile << "), largest " << difference.largest
-        << " at " << difference.largestX << "," << difference.largestY;
-    if (HasFailure()) {
-        writeRgbPng(std::string("laid_wedge_") + c.name + "_laid.png", laid, c.width, c.height);
-        writeRgbPng(std::string("laid_wedge_") + c.name + "_every_copy.png", everyCopy, c.width, c.height);
-    }
+    expectLikeEveryCopy("laid_wedge", c, laid, everyCopy, c.width, c.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndAngles, LaidWedge, testing::ValuesIn(kCases), caseName);
@@ -141,12 +148,8 @@ std::vector<std::uint8_t> glowCopy(Kaleidoscope& scene, const MirrorWedge& wedge
     glLoadIdentity();
     gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     scene.captureGlow(wedge);
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize);
-    glBindTexture(GL_TEXTURE_2D, glowTexture);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, grey.data());
     std::vector<std::uint8_t> rgb;
-    for (std::uint8_t level : grey) {
+    for (std::uint8_t level : glowLuminance()) {
         rgb.insert(rgb.end(), 3, level);
     }
     return rgb;
@@ -168,18 +171,7 @@ TEST_P(GlowCopy, ShowsWhatEveryCopyDrawnSqueezedShows) {
     const std::vector<std::uint8_t> laid = glowCopy(scene, wedge, false);
     const std::vector<std::uint8_t> everyCopy = glowCopy(scene, wedge, true);
 
-    EXPECT_GT(litChannels(everyCopy), everyCopy.size() / 20) << "the copy to compare shows almost nothing";
-    const PictureDifference difference = comparePictures(laid, everyCopy, kGlowTextureSize);
-    EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
-        << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean << "), 99.5th percentile "
-        << difference.percentile995 << " (bound " << c.percentile << "), largest " << difference.largest
-        << " at " << difference.largestX << "," << difference.largestY;
-    if (HasFailure()) {
-        writeRgbPng(std::string("glow_copy_") + c.name + "_laid.png", laid, kGlowTextureSize,
-                    kGlowTextureSize);
-        writeRgbPng(std::string("glow_copy_") + c.name + "_every_copy.png", everyCopy, kGlowTextureSize,
-                    kGlowTextureSize);
-    }
+    expectLikeEveryCopy("glow_copy", c, laid, everyCopy, kGlowTextureSize, kGlowTextureSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndAngles, GlowCopy, testing::ValuesIn(kGlowCopyCases), caseName);
