@@ -82,15 +82,20 @@ unblank_screen() {
 }
 
 # kaleidoscope_shown [GEOMETRY...]: the screen, or each of these parts of it, shows black with
-# coloured discs, not the daemon's plain black.
+# coloured discs, not the daemon's plain black; each part given shows a whole figure centred on it
+# (figure_centred.py: an off-centre, stretched or cut-off figure is not). CENTRED_REPORT keeps
+# what the last look found.
 kaleidoscope_shown() {
     local part deviation
+    CENTRED_REPORT=""
     import -window root "$WORK_DIR/blanked.png" 2>/dev/null || return 1
     for part in "${@:-}"; do
         deviation=$(convert "$WORK_DIR/blanked.png" ${part:+-crop "$part" +repage} \
             -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
         python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.03 else 1)" "$deviation" || return 1
     done
+    [ $# -eq 0 ] && return 0
+    CENTRED_REPORT=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../tools/figure_centred.py" "$WORK_DIR/blanked.png" "$@")
 }
 
 # wait_for_kaleidoscope COPIES [GEOMETRY...]: within a minute the blanked screen (or each of these
@@ -99,7 +104,8 @@ kaleidoscope_shown() {
 wait_for_kaleidoscope() {
     local copies=$1
     shift
-    for _ in $(seq 1 120); do
+    local deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         if kaleidoscope_shown "$@"; then
             local ids
             ids=$(xdotool search --name '^Prismhollow$' 2>/dev/null || true)
@@ -110,5 +116,5 @@ wait_for_kaleidoscope() {
             fail "a copy of the program ended while the screen was blanked: $(tail -5 "$WORK_DIR/daemon.log")"
         sleep 0.5
     done
-    fail "the blanked screen does not show the kaleidoscope${*:+ on each of $*}"
+    fail "the blanked screen does not show the kaleidoscope${*:+ centred on each of $*}${CENTRED_REPORT:+ (turned about each centre, the picture differs by: $CENTRED_REPORT)}"
 }
