@@ -45,16 +45,23 @@ start_daemon() {
 programs_running() { pgrep -c -u "$USER_NAME" -f "^$HACK --root" || true; }
 program_running() { [ "$(programs_running)" -gt 0 ]; }
 
-# blank_screen COPIES: the daemon blanks the screen with the program and runs that many copies.
+# blank_screen COPIES: the daemon blanks the screen with the program and runs that many copies,
+# counted twice half a second apart: a copy the daemon is replacing may still be ending a moment.
 blank_screen() {
     as_user xscreensaver-command -select "$HACK_NUMBER" >/dev/null ||
         fail "the daemon would not run screen saver $HACK_NUMBER"
-    for _ in $(seq 1 100); do
-        [ "$(programs_running)" -ge "$1" ] && break
-        sleep 0.2
+    local deadline=$((SECONDS + 20)) settled=0
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        if [ "$(programs_running)" -eq "$1" ]; then
+            settled=$((settled + 1))
+            [ "$settled" -ge 2 ] && return 0
+        else
+            settled=0
+        fi
+        sleep 0.5
     done
-    [ "$(programs_running)" -eq "$1" ] ||
-        fail "the daemon runs $(programs_running) copies of the program, not $1: $(tail -5 "$WORK_DIR/daemon.log")"
+    fail "the daemon runs $(programs_running) copies of the program, not $1:" \
+        "$(pgrep -a -u "$USER_NAME" -f "^$HACK --root" | tr '\n' ';') $(tail -5 "$WORK_DIR/daemon.log")"
 }
 
 # unblank_screen: the user comes back; every copy of the program ends within 5 s, and well.
