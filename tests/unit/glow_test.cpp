@@ -143,7 +143,9 @@ TEST_F(GlowTest, TheLogoStripIsNotInTheGlowCopy) {
     }
     EXPECT_EQ(copyLogo, 0);
 
-    scene->drawFigure(scene->wedges[1], true);
+    const FigurePass pass = fullFigurePass(scene->activeViewport, true);
+    scene->drawLogo(pass);
+    scene->drawFigure(scene->wedges[1], pass);
     const Pixels rgb = gl->readRgb();
     int screenLogo = 0;
     for (int y = full.y0; y < full.y1; ++y) {
@@ -218,10 +220,10 @@ TEST_F(GlowTest, TheSummingPutsBackTheCornerItBorrowsPixelForPixel) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, kGlowTextureSize, kGlowTextureSize, 0, GL_LUMINANCE,
                      GL_UNSIGNED_BYTE, dark.data());
         const Pixels before = gl->readRgb();
-        glViewport(origin, origin / 2, kWindowSize - origin, kWindowSize - origin);
+        scene->useViewport({origin, origin / 2, kWindowSize - origin, kWindowSize - origin});
         scene->drawGlow(kGlowLayers, kGlowStep);
         const Pixels after = gl->readRgb();
-        glViewport(0, 0, kWindowSize, kWindowSize);
+        scene->useViewport({0, 0, kWindowSize, kWindowSize});
         std::size_t lit = 0;
         for (std::uint8_t v : before) {
             lit += v > 0 ? 1 : 0;
