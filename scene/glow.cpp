@@ -197,8 +197,7 @@ void beginGlowOverlay(GLuint texture) {
 }
 
 void endGlowOverlay() {
-    // The depth state the frame has always left after the glow; the windows have no depth buffer,
-    // so it passes every fragment and changes no picture.
+    // The designed state after the glow; without a depth buffer the test passes every fragment.
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);

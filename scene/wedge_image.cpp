@@ -3,10 +3,11 @@
 // most of a frame; filling them once and laying the result around the centre costs about one
 // textured pass over the viewport instead.
 //
-// The wedge is drawn into the viewport's lower-left corner, which the frame has cleared, turned so
-// that its first side runs along the bottom, a few pixels in from the corner and past both sides,
-// where the copies' filtering reads. It is drawn in colour and, where some copy goes over anything
-// but black, in white (its coverage); each is copied into a texture and the corner cleared again.
+// The wedge is drawn into the viewport's lower-left corner, which the frame has cleared (but for
+// the logo strip, drawn before the figure, where it reaches in), turned so that its first side
+// runs along the bottom, a few pixels in from the corner and past both sides, where the copies'
+// filtering reads. It is drawn in colour and, where some copy goes over anything but black, in
+// white (its coverage); each is copied into a texture and the corner cleared again.
 // Each copy is then one textured triangle. Over black it simply replaces what is there; over the
 // logo, or over an earlier copy where the last copies overlap the first, it goes as its discs
 // would: what lies under it is dimmed by its coverage, then its colours are added.
@@ -413,9 +414,10 @@ void layWedgeImage(DiscField& discField, std::vector<double>& sides, float turn,
     // Neighbouring copies share the very same corners, so that no pixel between them is left out
     // or drawn twice.
     const double start = (270.0 + turn) * kRadiansPerDegree;
+    const double angle = wedge.angle * kRadiansPerDegree;
     sides.resize(static_cast<std::size_t>(wedge.wedgeCount) + 2);
     for (std::size_t k = 0; k < sides.size(); ++k) {
-        sides[k] = start + (static_cast<double>(k) - 1.0) * wedge.angle * kRadiansPerDegree;
+        sides[k] = start + (static_cast<double>(k) - 1.0) * angle;
     }
     const CopyLayout layout{wedge, image, plan, sides, target.width * 0.5, target.height * 0.5};
 
