@@ -215,13 +215,20 @@ void drawPlacedDiscCoverage(const PlacedDisc* discs, int count) {
     drawPlaced(discs, count, true);
 }
 
-void DiscField::beginDraw(bool withLogo) {
+void DiscField::drawLogo() const {
     setDiscLayerState();
+    drawLogoStrip(textureOf(masks.get(), &MaskSet::logoMask), logoShade(scene->sceneTime));
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void DiscField::beginDraw(bool withLogo) {
     if (withLogo) {
         // Drawn before the turn, so the strip stands still while the figure rotates.
-        drawLogoStrip(textureOf(masks.get(), &MaskSet::logoMask), logoShade(scene->sceneTime));
+        drawLogo();
     }
-    glBindTexture(GL_TEXTURE_2D, textureOf(masks.get(), &MaskSet::discMask));
+    setDiscLayerState();
+    glBindTexture(GL_TEXTURE_2D, discTexture());
     glPushMatrix();
     glRotatef(figureTurn(scene->sceneTime), 0.0f, 0.0f, 1.0f);
 }
@@ -244,6 +251,10 @@ int DiscField::placeDiscs(const double* plane0, const double* plane1, float pixe
         count += placeDisc(discs[i].quad(), sampling, plane0, plane1, &placed[count]) ? 1 : 0;
     }
     return count;
+}
+
+unsigned int DiscField::discTexture() const {
+    return textureOf(masks.get(), &MaskSet::discMask);
 }
 
 bool DiscField::shapedByAlpha() const {

@@ -47,6 +47,9 @@ public:
     void tick();
     void newTargets(float x);
 
+    // The still logo strip alone, in the disc layer's state; blending and texturing are left off.
+    void drawLogo() const;
+    // The disc layer's state and the figure's slow turn, after the logo strip when asked for.
     void beginDraw(bool withLogo);
     // The discs of one pass, placed in drawing order, without those that the given clip planes
     // (null for none) cut away whole; `placed` holds kDiscCount. Returns how many were placed.
@@ -56,6 +59,8 @@ public:
     // Whether the discs' shapes come from their mask's alpha alone (or from no mask), so that
     // drawPlacedDiscCoverage draws their coverage.
     bool shapedByAlpha() const;
+    // The texture the discs are cut from; 0 when the masks could not be made.
+    unsigned int discTexture() const;
 
     // Null when there was no memory for them, as is `masks`.
     std::unique_ptr<Disc[]> discs;

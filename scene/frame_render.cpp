@@ -21,16 +21,15 @@ void endWedgeClipping() {
     glFrontFace(GL_CCW);
 }
 
-float Kaleidoscope::passPixelsPerUnit() const {
+float Kaleidoscope::passPixelsPerUnit(const FigurePass& pass) {
     // The projection shows one unit either side of the centre at unit distance, vertically, and
-    // the aspect ratio's share of that across; the pass may draw into a viewport of another shape
-    // (the glow's copy). The finer of the two directions decides the mip level.
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    // the view's aspect ratio's share of that across; the pass may draw into a viewport of another
+    // shape (the glow's copy). The finer of the two directions decides the mip level.
+    const SceneViewport target = pass.target();
     const double aspect =
-        activeViewport.height > 0 ? static_cast<double>(activeViewport.width) / activeViewport.height : 1.0;
-    const double across = viewport[2] * 0.5 / aspect;
-    const double up = viewport[3] * 0.5;
+        pass.view.height > 0 ? static_cast<double>(pass.view.width) / pass.view.height : 1.0;
+    const double across = target.width * 0.5 / aspect;
+    const double up = target.height * 0.5;
     return static_cast<float>(std::min(across, up));
 }
 
@@ -72,7 +71,9 @@ void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge)
         captureGlow(wedge);
     }
     reached(FrameStep::GlowCaptured);
-    drawFigure(wedge, true);
+    const FigurePass figure = fullFigurePass(area, true);
+    drawLogo(figure);
+    drawFigure(wedge, figure);
     reached(FrameStep::FigureDrawn);
     if (glow) {
         drawGlow(kGlowLayers, kGlowStep);
@@ -80,20 +81,31 @@ void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge)
     reached(FrameStep::GlowOverlaid);
 }
 
-void Kaleidoscope::drawFigure(const MirrorWedge& wedge, bool withLogo) {
+void Kaleidoscope::drawLogo(const FigurePass& pass) {
+    const SceneViewport target = pass.target();
+    glViewport(target.x, target.y, target.width, target.height);
+    discField->drawLogo();
+}
+
+void Kaleidoscope::drawFigure(const MirrorWedge& wedge, const FigurePass& pass) {
+    const SceneViewport target = pass.target();
+    glViewport(target.x, target.y, target.width, target.height);
     // Every copy, plain or mirrored, cuts the discs with the same planes in the discs' own
     // coordinates, so the discs it cuts away whole are the same for all copies: they are left out
     // once here, and the rest are placed once for all copies.
     PlacedDisc placed[kDiscCount];
     const int count =
         discField->placeDiscs(mirrored ? wedge.clipPlane0 : nullptr, mirrored ? wedge.clipPlane1 : nullptr,
-                              passPixelsPerUnit(), placed);
-    if (mirrored && drawFigureFromWedgeImage(wedge, withLogo, placed, count)) {
+                              passPixelsPerUnit(pass), placed);
+    if (mirrored && drawFigureFromWedgeImage(wedge, pass, placed, count)) {
         return;
     }
+    drawEveryCopy(wedge, placed, count);
+}
 
+void Kaleidoscope::drawEveryCopy(const MirrorWedge& wedge, const PlacedDisc* placed, int count) {
     glPushMatrix();
-    discField->beginDraw(withLogo);
+    discField->beginDraw(false);
     if (mirrored) {
         glEnable(GL_CLIP_PLANE0);
         glEnable(GL_CLIP_PLANE1);

@@ -14,6 +14,7 @@
 
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"
+#include "scene/pushed_projection.h"
 #include "scene/scene_state.h"
 
 namespace {
@@ -131,29 +132,18 @@ bool glowExtensionsPresent(const char* extensions) {
 }
 
 void pushOverlayProjection() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushFlatProjection(0.0, 640.0, 480.0, 0.0);
 }
 
 void popOverlayProjection() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popProjection();
 }
 
 void Kaleidoscope::setUpGlow() {
     glowSupported = glowExtensionsPresent(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
     if (!glowSupported) {
-        // Any earlier names belonged to an earlier window's context.
+        // Any earlier name belonged to an earlier window's context.
         glowTexture = 0;
-        glowSumTexture = 0;
-        glowCornerTexture = 0;
         return;
     }
     // In colour, with an alpha of its own, so that its texels can go on the picture as they are.
@@ -180,19 +170,20 @@ bool Kaleidoscope::glowActive() const {
 }
 
 void Kaleidoscope::captureGlow(const MirrorWedge& wedge) {
-    const SceneViewport& area = activeViewport;
-    glViewport(area.x, area.y, kGlowTextureSize, kGlowTextureSize);
-    drawFigure(wedge, false);
+    const FigurePass pass = glowCopyPass(activeViewport);
+    drawFigure(wedge, pass);
+    const SceneViewport corner = pass.target();
     glBindTexture(GL_TEXTURE_2D, glowTexture);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, area.x, area.y, kGlowTextureSize, kGlowTextureSize, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, corner.x, corner.y, corner.width, corner.height, 0);
     // The small copy never reaches the screen. The frame's clear has wiped the rest of the buffer
     // and only this viewport's corner was drawn on since, so the corner alone is wiped again; the
     // figures already drawn on other monitors stay.
-    glScissor(area.x, area.y, kGlowTextureSize, kGlowTextureSize);
+    glScissor(corner.x, corner.y, corner.width, corner.height);
     glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(area.x, area.y, area.width, area.height);
+    const SceneViewport& view = pass.view;
+    glViewport(view.x, view.y, view.width, view.height);
 }
 
 void beginGlowOverlay(GLuint texture) {
@@ -206,6 +197,7 @@ void beginGlowOverlay(GLuint texture) {
 }
 
 void endGlowOverlay() {
+    // The designed state after the glow; without a depth buffer the test passes every fragment.
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
@@ -226,34 +218,37 @@ void drawGlowLayers(int layers, float step) {
     glEnd();
 }
 
-void Kaleidoscope::drawGlow(int layers, float step) {
-    // The picture already fills the viewport, so the summing borrows the viewport's lower-left
-    // corner and puts the picture's pixels back afterwards.
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const GLint x = viewport[0];
-    const GLint y = viewport[1];
-    const GLsizei size = kGlowTextureSize;
-    beginGlowOverlay(glowCornerTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, size, size);
-    pushOverlayProjection();
-
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_VIEWPORT_BIT);
-    glViewport(x, y, size, size);
-    glScissor(x, y, size, size);
+void Kaleidoscope::sumGlowLayers(const SceneViewport& corner, int layers, float step) {
+    glViewport(corner.x, corner.y, corner.width, corner.height);
+    glScissor(corner.x, corner.y, corner.width, corner.height);
     glEnable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // Black, as the frame clears to, so that the corner holds the layers alone.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindTexture(GL_TEXTURE_2D, glowTexture);
     drawGlowLayers(layers, step);
     glBindTexture(GL_TEXTURE_2D, glowSumTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, size, size);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, corner.x, corner.y, corner.width, corner.height);
     // The copy is grey: its red is the sum.
-    glReadPixels(x, y, size, size, GL_RED, GL_UNSIGNED_BYTE, glowSumPixels.data());
+    glReadPixels(corner.x, corner.y, corner.width, corner.height, GL_RED, GL_UNSIGNED_BYTE,
+                 glowSumPixels.data());
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, glowCornerTexture);
     wholeTextureQuad();
-    glPopAttrib();
+    glEnable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Kaleidoscope::drawGlow(int layers, float step) {
+    // The picture already fills the view, so the summing borrows the view's lower-left corner, the
+    // size of the glow's copy, and puts the picture's pixels back afterwards.
+    const SceneViewport& view = activeViewport;
+    const SceneViewport corner = glowCopyPass(view).target();
+    beginGlowOverlay(glowCornerTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, corner.x, corner.y, corner.width, corner.height);
+    pushOverlayProjection();
+    sumGlowLayers(corner, layers, step);
+    glViewport(view.x, view.y, view.width, view.height);
 
     // The sum already carries the layers' strengths: its grey texels are added as they are. Mesa's
     // software rasteriser adds a replacing texture faster than a modulated one.

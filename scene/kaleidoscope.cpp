@@ -35,6 +35,7 @@ Kaleidoscope::Kaleidoscope(std::int32_t w, std::int32_t h) {
     discField = std::make_unique<DiscField>(this);
     discField->init();
 
+    // The designed depth state; the windows have no depth buffer, so the test passes every fragment.
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "scene/figure_pass.h"
 #include "scene/mirror_wedge.h"
 #include "scene/scene_settings.h"
 #include "scene/scene_viewport.h"
@@ -41,16 +42,22 @@ public:
     // One frame into the back buffer: the figure once in each of `viewports`, or in the whole
     // window when there are none.
     void renderFrame();
-    // The whole figure with its glow in `area`, which the frame has cleared.
+    // The passes of one view, in order: the glow's small copy, the logo strip, the figure over
+    // it and the glow over both, all in `area`, which the frame has cleared.
     void drawView(const SceneViewport& area, const MirrorWedge& wedge);
-    void drawFigure(const MirrorWedge& wedge, bool withLogo);
+    // The still logo strip under the pass's figure, in the pass's viewport.
+    void drawLogo(const FigurePass& pass);
+    // The mirrored pass: the figure in the pass's viewport, through the view's projection.
+    void drawFigure(const MirrorWedge& wedge, const FigurePass& pass);
 
     void selectWedge(std::int32_t index, bool animate);
     // Takes its random draw even while the wedge is held, and then keeps the wedge.
     void selectRandomWedge(bool animate);
     const MirrorWedge& wedgeForFrame();
 
+    // The glow's small copy of the figure in the active viewport's corner, into the glow texture.
     void captureGlow(const MirrorWedge& wedge);
+    // The glow over the active viewport's picture.
     void drawGlow(int layers, float step);
     // Glow for this frame: supported, not switched off, and a viewport no smaller than the copy.
     bool glowActive() const;
@@ -71,7 +78,8 @@ public:
     std::int32_t height = 0;
     // The monitors' parts of a window that spans several, each showing the whole figure.
     std::vector<SceneViewport> viewports;
-    // Where the figure being drawn goes; the whole window outside a frame of several viewports.
+    // The view being drawn, as the last useViewport set it; the whole window outside a frame of
+    // several viewports.
     SceneViewport activeViewport;
     MirrorWedge* currentWedge = nullptr;
     std::int32_t currentWedgeIndex = 0;
@@ -87,6 +95,10 @@ public:
     bool glowOff = false;
     // Set by a fixed wedge count: the random changes keep the wedge; the keys still choose it.
     bool wedgeHeld = false;
+    // The glow's layers summed at the copy's size, and the corner of the picture the summing
+    // borrows, both made by the scene in its own context (0 without glow).
+    GLuint glowSumTexture = 0;
+    GLuint glowCornerTexture = 0;
     // The glow's summed copy as read back each frame, to find where the overlay adds anything.
     std::vector<unsigned char> glowSumPixels;
     // Told of every step of every frame when set; the program itself sets none.
@@ -101,13 +113,18 @@ public:
     std::vector<double> wedgeSides;
 
 private:
-    // Pixels per unit at unit distance from the eye, in the viewport the figure is drawn into.
-    float passPixelsPerUnit() const;
+    // Pixels per unit at unit distance from the eye, in the viewport the pass draws into.
+    static float passPixelsPerUnit(const FigurePass& pass);
     void reached(FrameStep step) const;
     void setUpGlow();
     void deleteGlow();
+    // The glow's layers summed in the view's `corner`, the sum copied and read back, and the
+    // picture's pixels put back in the corner.
+    void sumGlowLayers(const SceneViewport& corner, int layers, float step);
+    // Every copy's discs drawn, each cut to its wedge, or the one uncut copy without mirrors.
+    void drawEveryCopy(const MirrorWedge& wedge, const PlacedDisc* placed, int count);
     // The mirrored figure laid around the centre from one wedge drawn once; false, with nothing
-    // drawn, where that cannot be done in the current viewport.
-    bool drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withLogo, const PlacedDisc* placed,
+    // drawn, where that cannot be done for the pass.
+    bool drawFigureFromWedgeImage(const MirrorWedge& wedge, const FigurePass& pass, const PlacedDisc* placed,
                                   int count);
 };

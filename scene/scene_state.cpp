@@ -8,8 +8,6 @@ std::int64_t counterFrequency = 0;
 std::int64_t counterStart = 0;
 bool glowSupported = false;
 unsigned int glowTexture = 0;
-unsigned int glowSumTexture = 0;
-unsigned int glowCornerTexture = 0;
 
 void resetSceneState() {
     wedgeTransition = WedgeTransition{};
@@ -19,6 +17,4 @@ void resetSceneState() {
     counterStart = 0;
     glowSupported = false;
     glowTexture = 0;
-    glowSumTexture = 0;
-    glowCornerTexture = 0;
 }

@@ -29,9 +29,6 @@ extern std::int64_t counterStart;
 // All are redone by every scene in its own GL context.
 extern bool glowSupported;
 extern unsigned int glowTexture;
-// The glow's layers summed at the copy's size, and the corner of the picture the summing borrows.
-extern unsigned int glowSumTexture;
-extern unsigned int glowCornerTexture;
 
 // Back to the state of a fresh process: no glide, clock not started, no glow.
 void resetSceneState();

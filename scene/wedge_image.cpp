@@ -3,10 +3,11 @@
 // most of a frame; filling them once and laying the result around the centre costs about one
 // textured pass over the viewport instead.
 //
-// The wedge is drawn into the viewport's lower-left corner, which the frame has cleared, turned so
-// that its first side runs along the bottom, a few pixels in from the corner and past both sides,
-// where the copies' filtering reads. It is drawn in colour and, where some copy goes over anything
-// but black, in white (its coverage); each is copied into a texture and the corner cleared again.
+// The wedge is drawn into the viewport's lower-left corner, which the frame has cleared (but for
+// the logo strip, drawn before the figure, where it reaches in), turned so that its first side
+// runs along the bottom, a few pixels in from the corner and past both sides, where the copies'
+// filtering reads. It is drawn in colour and, where some copy goes over anything but black, in
+// white (its coverage); each is copied into a texture and the corner cleared again.
 // Each copy is then one textured triangle. Over black it simply replaces what is there; over the
 // logo, or over an earlier copy where the last copies overlap the first, it goes as its discs
 // would: what lies under it is dimmed by its coverage, then its colours are added.
@@ -25,6 +26,7 @@
 #include "discs/disc_drawing.h"
 #include "discs/disc_field.h"
 #include "scene/kaleidoscope.h"
+#include "scene/pushed_projection.h"
 #include "scene/wedge_clipping.h"
 
 namespace {
@@ -94,11 +96,11 @@ struct WedgeCorner {
     int height;
 };
 
-// The triangles reach as far as the discs do, or the viewport's farthest corner, between their
+// The triangles reach as far as the discs do, or the target's farthest corner, between their
 // sides; only a wedge narrower than a right angle fits the corner this way, as every
 // configuration's is. The wedge is drawn in the area's corner with its apex at the centre of a
 // viewport of `scratch` pixels, which falls between pixels, or on one's middle for an odd size.
-bool placeWedgeCorner(const SceneViewport& area, const SceneViewport& view, const SceneViewport& scratch,
+bool placeWedgeCorner(const SceneViewport& area, const SceneViewport& target, const SceneViewport& scratch,
                       const PixelScale& scale, float angleDegrees, double discs, WedgeCorner* corner) {
     if (angleDegrees <= 0.0f || angleDegrees >= 90.0f) {
         return false;
@@ -107,7 +109,7 @@ bool placeWedgeCorner(const SceneViewport& area, const SceneViewport& view, cons
     corner->apexX = kApexInset + (scratch.width % 2) * 0.5;
     corner->apexY = kApexInset + (scratch.height % 2) * 0.5;
     const double farthest =
-        0.5 * std::hypot(view.width * scale.wedge / scale.across, view.height * scale.wedge / scale.up);
+        0.5 * std::hypot(target.width * scale.wedge / scale.across, target.height * scale.wedge / scale.up);
     const double radius = std::min(discs, farthest);
     corner->reach = radius / std::cos(angle * 0.5) + 1.0;
     corner->width = static_cast<int>(std::ceil(corner->apexX + corner->reach + kSideMargin)) + 1;
@@ -177,24 +179,23 @@ void copyTriangle(const WedgeImage& image, const WedgeCorner& corner, const Pixe
 // The wedge into the image's textures, from the area's corner, its coverage only in the
 // `coverage` part of the corner (none when empty): drawn through `scratch` with the figure's
 // centre on the apex, `turn` degrees back so that the wedge's first side runs along the bottom.
+// The corner is black but for any of the logo strip that reaches into it, which is wiped first.
 void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, const WedgeImage& image,
                   const SceneViewport& area, const SceneViewport& scratch, const PixelScale& scale,
-                  const WedgeCorner& corner, const PixelBox& coverage, const PlacedDisc* placed, int count) {
+                  const WedgeCorner& corner, const PixelBox& coverage, bool logoInCorner,
+                  const PlacedDisc* placed, int count) {
     glViewport(area.x + kApexInset - scratch.width / 2, area.y + kApexInset - scratch.height / 2,
                scratch.width, scratch.height);
     const bool ownProjection = scratch.width != area.width || scratch.height != area.height;
     if (ownProjection) {
         // The scene's projection, at the wedge's square pixels in a viewport of another shape.
-        const double halfWidth = 0.5 * scratch.width / scale.wedge;
-        const double halfHeight = 0.5 * scratch.height / scale.wedge;
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glFrustum(-halfWidth, halfWidth, -halfHeight, halfHeight, 1.0, 20.0);
-        glMatrixMode(GL_MODELVIEW);
+        pushFrustumProjection(0.5 * scratch.width / scale.wedge, 0.5 * scratch.height / scale.wedge);
     }
     glScissor(area.x, area.y, corner.width, corner.height);
     glEnable(GL_SCISSOR_TEST);
+    if (logoInCorner) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The sides' planes moved out by the margin, in units of the figure's plane.
     const double margin = kSideMargin * kEyeDistance / scale.wedge;
     const double plane0[4] = {wedge.clipPlane0[0], wedge.clipPlane0[1], 0.0, margin};
@@ -208,8 +209,6 @@ void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, co
     glEnable(GL_CLIP_PLANE0);
     glEnable(GL_CLIP_PLANE1);
     clipWedgeCopy(GL_CCW, plane0, plane1);
-    GLint discTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &discTexture);
 
     drawPlacedDiscs(placed, count);
     glBindTexture(GL_TEXTURE_2D, image.colour);
@@ -222,7 +221,7 @@ void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, co
         const int coverageWidth = coverage.right - coverage.left;
         const int coverageHeight = coverage.top - coverage.bottom;
         glScissor(x, y, coverageWidth, coverageHeight);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(discTexture));
+        glBindTexture(GL_TEXTURE_2D, discField.discTexture());
         drawPlacedDiscCoverage(placed, count);
         glBindTexture(GL_TEXTURE_2D, image.coverage);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, coverage.left, coverage.bottom, x, y, coverageWidth,
@@ -235,10 +234,206 @@ void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, co
     glPopMatrix();
     glDisable(GL_SCISSOR_TEST);
     if (ownProjection) {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        popProjection();
     }
+}
+
+// Whether slot j's copy overlaps copies drawn before it: only copies whose slot runs past a full
+// turn from the first slot's start do.
+bool overlapsEarlier(const MirrorWedge& wedge, int slot) {
+    return static_cast<float>(slot + 2) * wedge.angle > 360.0f + 1e-3f;
+}
+
+// The slot of the last copy drawn: the last plain copy's for an odd count, else its mirror image's.
+int lastSlot(const MirrorWedge& wedge) {
+    return wedge.wedgeCount % 2 == 1 ? wedge.wedgeCount - 1 : wedge.wedgeCount - 2;
+}
+
+// Whether any of the box lies in the corner, both in pixels from the viewport's lower-left corner.
+bool boxInCorner(const PixelBox& box, const WedgeCorner& corner) {
+    return box.right > box.left && box.top > box.bottom && box.left < corner.width &&
+           box.bottom < corner.height;
+}
+
+// Whether the corner lies within the viewport of `scratch` pixels centred on the apex.
+bool scratchHoldsCorner(const SceneViewport& scratch, const WedgeCorner& corner) {
+    return corner.width <= kApexInset + scratch.width - scratch.width / 2 &&
+           corner.height <= kApexInset + scratch.height - scratch.height / 2;
+}
+
+// How the pass's wedge is drawn: at what scale, through which viewport, and where in the corner.
+struct WedgePlan {
+    PixelScale scale;
+    SceneViewport scratch;
+    WedgeCorner corner;
+};
+
+// The plan for the pass's figure, or false where its wedge does not fit the view's corner.
+bool planWedge(const FigurePass& pass, float angleDegrees, const PlacedDisc* placed, int count,
+               WedgePlan* plan) {
+    const SceneViewport& area = pass.view;
+    const SceneViewport target = pass.target();
+    // The view's own figure, or the glow's squeezed copy of it: there the wedge is drawn small,
+    // with as many pixels as a copy's own would have, and each copy squeezes it along one
+    // direction and stretches it along the other. That comes nearest to drawing every copy's
+    // discs squeezed (nearer than the coarser or the finer scale).
+    const bool full = pass.copy == FigureCopy::Full;
+    // Pixels per unit at unit distance from the eye; the projection shows one unit either side
+    // of the centre vertically.
+    PixelScale& scale = plan->scale;
+    scale = {0.0, target.width * 0.5 * area.height / area.width, target.height * 0.5};
+    scale.wedge = full ? scale.up : std::sqrt(scale.across * scale.up);
+    const double reach = discsReach(placed, count, scale.wedge);
+    // The viewport the wedge is drawn through, centred on its apex in the area's corner: the
+    // area's own size, or for the small wedge a square of an even size that holds the corner.
+    plan->scratch = {area.x, area.y, full ? area.width : 0, full ? area.height : 0};
+    if (!placeWedgeCorner(area, target, plan->scratch, scale, angleDegrees, reach, &plan->corner)) {
+        return false;
+    }
+    // Centred on the apex, the area's own viewport reaches only half its size past it. A wedge
+    // that reaches farther, as on a portrait screen, is drawn through a square like the small one.
+    if (full && !scratchHoldsCorner(plan->scratch, plan->corner)) {
+        plan->scratch.width = 0;
+        plan->scratch.height = 0;
+        if (!placeWedgeCorner(area, target, plan->scratch, scale, angleDegrees, reach, &plan->corner)) {
+            return false;
+        }
+    }
+    if (plan->scratch.width == 0) {
+        plan->scratch.width = 2 * std::max(plan->corner.width, plan->corner.height);
+        plan->scratch.height = plan->scratch.width;
+    }
+    return true;
+}
+
+// The textures' texels as they are, on both sides of the triangles.
+void useCopyState() {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// Back to the state the disc layer leaves behind: culling on, blending, texturing and the scissor
+// test off, its texture environment and blending function.
+void endCopyState() {
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// The copies of one wedge image around the target's centre, in the target's pixels.
+struct CopyLayout {
+    const MirrorWedge& wedge;
+    const WedgeImage& image;
+    const WedgePlan& plan;
+    // The directions of the slots' sides, from the first mirrored copy's on.
+    const std::vector<double>& sides;
+    double centreX;
+    double centreY;
+
+    // The coverage pass dims what lies under a copy, the colour pass adds the copy's colours.
+    void usePass(bool coverage) const {
+        glBindTexture(GL_TEXTURE_2D, coverage ? image.coverage : image.colour);
+        glBlendFunc(coverage ? GL_ZERO : GL_ONE, coverage ? GL_ONE_MINUS_SRC_COLOR : GL_ONE);
+    }
+
+    // Each plain copy lies in slot i, then its mirror image in the slot before it, in the order
+    // their discs would be drawn; the sides' index is one ahead of the slot's.
+    void layCopy(int i, int slot) const {
+        const std::size_t side = static_cast<std::size_t>(i) + 1;
+        copyTriangle(image, plan.corner, plan.scale, wedge.angle * kRadiansPerDegree, centreX, centreY,
+                     sides[side], slot == i ? sides[side + 1] : sides[side - 1]);
+    }
+
+    // Those that overlap copies drawn before them, or those that do not, in one pass.
+    void layCopies(bool overlappingOnes, bool coverage) const {
+        usePass(coverage);
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < wedge.wedgeCount; i += 2) {
+            for (int slot : {i, i - 1}) {
+                if (overlapsEarlier(wedge, slot) == overlappingOnes) {
+                    layCopy(i, slot);
+                }
+            }
+        }
+        glEnd();
+    }
+
+    // The few that overlap come last in the drawing order and go over the others as their discs
+    // would, one after another.
+    void layOverlappingCopies() const {
+        for (int i = 0; i < wedge.wedgeCount; i += 2) {
+            for (int slot : {i, i - 1}) {
+                if (!overlapsEarlier(wedge, slot)) {
+                    continue;
+                }
+                for (bool coverage : {true, false}) {
+                    usePass(coverage);
+                    glBegin(GL_TRIANGLES);
+                    layCopy(i, slot);
+                    glEnd();
+                }
+            }
+        }
+    }
+};
+
+// The logo's box drawn again over the copies that replaced it: cleared, the logo, dimmed by
+// every copy's coverage and the copies' colours added to it.
+void redrawLogoBox(DiscField& discField, const CopyLayout& layout, const SceneViewport& area,
+                   const PixelBox& logo) {
+    glScissor(area.x + logo.left, area.y + logo.bottom, logo.right - logo.left, logo.top - logo.bottom);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    // The figure's plane at z = 0 in the viewport's pixels, where the logo lies.
+    glTranslated(layout.centreX, layout.centreY, 0.0);
+    const double scale = 0.5 * area.height / kEyeDistance;
+    glScaled(scale, scale, 1.0);
+    discField.drawLogo();
+    glPopMatrix();
+    useCopyState();
+    glEnable(GL_BLEND);
+    layout.layCopies(false, true);
+    layout.layCopies(false, false);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// The copies laid around the target's centre from the captured image; over the logo's box (null
+// when no copy reaches it) they go as the discs would over the strip. `sides` holds the slots'
+// side directions for the frame, `turn` is the figure's.
+void layWedgeImage(DiscField& discField, std::vector<double>& sides, float turn, const MirrorWedge& wedge,
+                   const FigurePass& pass, const WedgeImage& image, const WedgePlan& plan,
+                   const PixelBox* logo) {
+    const SceneViewport target = pass.target();
+    glViewport(target.x, target.y, target.width, target.height);
+    // Neighbouring copies share the very same corners, so that no pixel between them is left out
+    // or drawn twice.
+    const double start = (270.0 + turn) * kRadiansPerDegree;
+    const double angle = wedge.angle * kRadiansPerDegree;
+    sides.resize(static_cast<std::size_t>(wedge.wedgeCount) + 2);
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        sides[k] = start + (static_cast<double>(k) - 1.0) * angle;
+    }
+    const CopyLayout layout{wedge, image, plan, sides, target.width * 0.5, target.height * 0.5};
+
+    pushFlatProjection(0.0, target.width, 0.0, target.height);
+    useCopyState();
+    // The copies that overlap none drawn before them lie side by side over black, so their order
+    // does not matter and they replace what is there, but for the logo's box, drawn again after.
+    glDisable(GL_BLEND);
+    layout.layCopies(false, false);
+    if (logo != nullptr) {
+        redrawLogoBox(discField, layout, pass.view, *logo);
+    }
+    glEnable(GL_BLEND);
+    layout.layOverlappingCopies();
+    endCopyState();
+    popProjection();
 }
 
 }  // namespace
@@ -270,164 +465,37 @@ void deleteWedgeImage(WedgeImage* image) {
     *image = WedgeImage{};
 }
 
-bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, bool withLogo, const PlacedDisc* placed,
-                                            int count) {
-    const SceneViewport& area = activeViewport;
+bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, const FigurePass& pass,
+                                            const PlacedDisc* placed, int count) {
+    const SceneViewport& area = pass.view;
     // A small viewport costs little to fill, and there the turned copies' resampling would show
     // against the finer discs.
     if (drawsEveryCopy || area.height < kSmallestWedgeImageViewport || !discField->shapedByAlpha()) {
         return false;
     }
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const SceneViewport view{viewport[0], viewport[1], viewport[2], viewport[3]};
-    // The figure's own viewport, or the glow's squeezed copy of it: there the wedge is drawn
-    // small, with as many pixels as a copy's own would have, and each copy squeezes it along one
-    // direction and stretches it along the other. That comes nearest to drawing every copy's
-    // discs squeezed (nearer than the coarser or the finer scale).
-    const bool figureSize = view.width == area.width && view.height == area.height;
-    // Pixels per unit at unit distance from the eye; the projection shows one unit either side
-    // of the centre vertically.
-    PixelScale scale{0.0, view.width * 0.5 * area.height / area.width, view.height * 0.5};
-    scale.wedge = figureSize ? scale.up : std::sqrt(scale.across * scale.up);
-    WedgeImage& image = figureSize ? wedgeImage : glowWedgeImage;
-    const double pixelsPerUnitAtEye = 0.5 * area.height;
-    const double reach = discsReach(placed, count, scale.wedge);
-    // The viewport the wedge is drawn through, centred on its apex in the area's corner: the
-    // area's own size, or for the small wedge a square of an even size that holds the corner.
-    SceneViewport scratch{area.x, area.y, figureSize ? area.width : 0, figureSize ? area.height : 0};
-    WedgeCorner corner{};
-    if (!placeWedgeCorner(area, view, scratch, scale, wedge.angle, reach, &corner)) {
-        return false;
-    }
-    if (!figureSize) {
-        scratch.width = 2 * std::max(corner.width, corner.height);
-        scratch.height = scratch.width;
-    }
-    if (!fitWedgeImage(&image, corner.width, corner.height)) {
+    WedgePlan plan{};
+    WedgeImage& image = pass.copy == FigureCopy::Full ? wedgeImage : glowWedgeImage;
+    if (!planWedge(pass, wedge.angle, placed, count, &plan) ||
+        !fitWedgeImage(&image, plan.corner.width, plan.corner.height)) {
         return false;
     }
 
     // Where a copy goes over anything but black, what lies under it must be dimmed by its
-    // coverage first: over the logo, and where the last copies overlap the first. Only copies
-    // whose slot runs past a full turn from the first slot's start overlap.
-    const double angle = wedge.angle * kRadiansPerDegree;
-    const auto overlapsEarlier = [&wedge](int slot) {
-        return static_cast<float>(slot + 2) * wedge.angle > 360.0f + 1e-3f;
-    };
-    const PixelBox logo = logoBox(area, pixelsPerUnitAtEye);
-    const bool overLogo = withLogo && nearestDistance(logo, area) < corner.reach;
-    const int lastSlot = wedge.wedgeCount % 2 == 1 ? wedge.wedgeCount - 1 : wedge.wedgeCount - 2;
-    const bool overlapping = overlapsEarlier(lastSlot);
+    // coverage first: over the logo, and where the last copies overlap the first.
+    const PixelBox logo = logoBox(area, 0.5 * area.height);
+    const bool logoInCorner = pass.overLogo && boxInCorner(logo, plan.corner);
+    const bool overLogo = pass.overLogo && (logoInCorner || nearestDistance(logo, area) < plan.corner.reach);
+    const bool overlapping = overlapsEarlier(wedge, lastSlot(wedge));
     // The coverage of the whole wedge where copies overlap, else of the logo's part at most.
     PixelBox coverage{0, 0, 0, 0};
     if (overlapping) {
-        coverage = {0, 0, corner.width, corner.height};
+        coverage = {0, 0, plan.corner.width, plan.corner.height};
     } else if (overLogo) {
-        coverage = logoDistances(area, logo, corner, wedge.angle);
+        coverage = logoDistances(area, logo, plan.corner, wedge.angle);
     }
-    captureWedge(*discField, figureTurn(sceneTime), wedge, image, area, scratch, scale, corner, coverage,
-                 placed, count);
-    glViewport(view.x, view.y, view.width, view.height);
-
-    discField->beginDraw(withLogo);
-    discField->endDraw();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, view.width, 0.0, view.height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_SCISSOR_BIT);
-    // The textures' texels as they are, on both sides of the triangles.
-    const auto useCopyState = [] {
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    };
-    useCopyState();
-
-    // The directions of the slots' sides, from the first mirrored copy's on: neighbouring copies
-    // share the very same corners, so that no pixel between them is left out or drawn twice.
-    const double start = (270.0 + figureTurn(sceneTime)) * kRadiansPerDegree;
-    std::vector<double>& sides = wedgeSides;
-    sides.resize(static_cast<std::size_t>(wedge.wedgeCount) + 2);
-    for (std::size_t k = 0; k < sides.size(); ++k) {
-        sides[k] = start + (static_cast<double>(k) - 1.0) * angle;
-    }
-    const double centreX = view.width * 0.5;
-    const double centreY = view.height * 0.5;
-    // The coverage pass dims what lies under a copy, the colour pass adds the copy's colours.
-    const auto usePass = [&image](bool coverage) {
-        glBindTexture(GL_TEXTURE_2D, coverage ? image.coverage : image.colour);
-        glBlendFunc(coverage ? GL_ZERO : GL_ONE, coverage ? GL_ONE_MINUS_SRC_COLOR : GL_ONE);
-    };
-    // Each plain copy lies in slot i, then its mirror image in the slot before it, in the order
-    // their discs would be drawn; the sides' index is one ahead of the slot's.
-    const auto layCopy = [&](int i, int slot) {
-        const std::size_t side = static_cast<std::size_t>(i) + 1;
-        copyTriangle(image, corner, scale, angle, centreX, centreY, sides[side],
-                     slot == i ? sides[side + 1] : sides[side - 1]);
-    };
-    // Those that overlap copies drawn before them, or those that do not, in one pass.
-    const auto layCopies = [&](bool overlappingOnes, bool coverage) {
-        usePass(coverage);
-        glBegin(GL_TRIANGLES);
-        for (int i = 0; i < wedge.wedgeCount; i += 2) {
-            for (int slot : {i, i - 1}) {
-                if (overlapsEarlier(slot) == overlappingOnes) {
-                    layCopy(i, slot);
-                }
-            }
-        }
-        glEnd();
-    };
-    // The copies that overlap none drawn before them lie side by side over black, so their order
-    // does not matter and they replace what is there, but for the logo: its box is drawn again
-    // afterwards, the logo dimmed by every copy's coverage and the copies' colours added to it.
-    glDisable(GL_BLEND);
-    layCopies(false, false);
-    if (overLogo) {
-        glScissor(area.x + logo.left, area.y + logo.bottom, logo.right - logo.left, logo.top - logo.bottom);
-        glEnable(GL_SCISSOR_TEST);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glPushMatrix();
-        // The figure's plane at z = 0 in the viewport's pixels, where the logo lies.
-        glTranslated(centreX, centreY, 0.0);
-        const double scale = pixelsPerUnitAtEye / kEyeDistance;
-        glScaled(scale, scale, 1.0);
-        discField->beginDraw(true);
-        discField->endDraw();
-        glPopMatrix();
-        useCopyState();
-        glEnable(GL_BLEND);
-        layCopies(false, true);
-        layCopies(false, false);
-        glDisable(GL_SCISSOR_TEST);
-    }
-    glEnable(GL_BLEND);
-    // The few that overlap come last in the drawing order and go over the others as their discs
-    // would, one after another.
-    for (int i = 0; overlapping && i < wedge.wedgeCount; i += 2) {
-        for (int slot : {i, i - 1}) {
-            if (!overlapsEarlier(slot)) {
-                continue;
-            }
-            for (bool coverage : {true, false}) {
-                usePass(coverage);
-                glBegin(GL_TRIANGLES);
-                layCopy(i, slot);
-                glEnd();
-            }
-        }
-    }
-
-    glPopAttrib();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    captureWedge(*discField, figureTurn(sceneTime), wedge, image, area, plan.scratch, plan.scale, plan.corner,
+                 coverage, logoInCorner, placed, count);
+    layWedgeImage(*discField, wedgeSides, figureTurn(sceneTime), wedge, pass, image, plan,
+                  overLogo ? &logo : nullptr);
     return true;
 }

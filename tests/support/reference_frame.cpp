@@ -1,6 +1,7 @@
 // Recording a frame's call arguments from the scene, and the flat loop that draws them the
 // straightforward way: every disc once per copy through GL's matrices, each copy cut by the clip
-// planes, and the glow's twelve layers each laid over the whole picture.
+// planes, and the glow's twelve layers each laid over the whole picture. The glow is drawn here
+// from its description, not through the program's steps, so that a fault inside those shows.
 #include "support/reference_frame.h"
 
 #include "scene/glow.h"
@@ -59,6 +60,51 @@ void emitGlowCapture(const FrameCalls& calls) {
 
 }  // namespace
 
+void emitGlowLayers(GLuint texture, int layers, float step) {
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // 640 x 480 over the viewport, from its top-left corner.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, 640.0, 480.0, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // Layer k shows the texture from k * step to 1 - k * step across the whole viewport, upright,
+    // at a strength falling from 0.075 by 0.075 / layers a layer.
+    glBegin(GL_QUADS);
+    float s = 0.0f;
+    float alpha = 0.075f;
+    for (int layer = 0; layer < layers; ++layer) {
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        glTexCoord2f(s, 1.0f - s);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(s, s);
+        glVertex2f(0.0f, 480.0f);
+        glTexCoord2f(1.0f - s, s);
+        glVertex2f(640.0f, 480.0f);
+        glTexCoord2f(1.0f - s, 1.0f - s);
+        glVertex2f(640.0f, 0.0f);
+        s += step;
+        alpha -= 0.075f / static_cast<float>(layers);
+    }
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void recordFrameCalls(const Kaleidoscope& scene, const MirrorWedge& wedge, bool glow, FrameCalls* calls) {
     calls->width = scene.width;
     calls->height = scene.height;
@@ -98,11 +144,7 @@ void emitFrameCalls(const FrameCalls& calls) {
     }
     emitFigure(calls, true);
     if (calls.glow) {
-        beginGlowOverlay(calls.glowTexture);
-        pushOverlayProjection();
-        drawGlowLayers(kGlowLayers, kGlowStep);
-        popOverlayProjection();
-        endGlowOverlay();
+        emitGlowLayers(calls.glowTexture, 12, 0.02f);
     }
     glFlush();
 }

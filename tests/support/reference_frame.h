@@ -37,3 +37,7 @@ void recordFrameCalls(const Kaleidoscope& scene, const MirrorWedge& wedge, bool 
 
 // Draws the recorded frame the straightforward way.
 void emitFrameCalls(const FrameCalls& calls);
+
+// The glow's `layers` layers of `texture`, each `step` further into its centre and fainter, laid
+// one by one over the whole viewport, leaving the state the program's overlay leaves.
+void emitGlowLayers(GLuint texture, int layers, float step);

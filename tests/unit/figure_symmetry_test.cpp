@@ -93,7 +93,7 @@ TEST_F(FigureSymmetry, TwelveWedgesRepeatEverySixtyDegreesAndMirrorAcrossTheWedg
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    scene.drawFigure(scene.wedges[1], false);
+    scene.drawFigure(scene.wedges[1], fullFigurePass(scene.activeViewport, false));
     const Pixels rgb = gl->readRgb();
     const Pixels smooth = blurred(rgb);
 

@@ -1,7 +1,8 @@
 // The program's frame against the straightforward drawing of the same frame: the glow summed at
 // the copy's size and laid over once where it is not black, and the discs placed once for all
 // copies, each cut down to its cell's octagon, must draw the picture that twelve full-size layers
-// and every whole disc in every copy draw.
+// and every whole disc in every copy draw. The glow's small copy, the frame's first pass, is held
+// to the figure drawn small the same way.
 //
 // Each configuration has its own bounds, a little above what the faster drawing measures here, so
 // that a real fault shows even where it stays inside the program's general limits (mean 1.0,
@@ -114,3 +115,72 @@ TEST_P(FramePicture, MatchesTheStraightforwardDrawingWithinItsBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WedgesGlowAndMirrors, FramePicture, testing::ValuesIn(kCases), caseName);
+
+namespace {
+
+// The glow's small copy, as the frame's first pass draws it, against the figure drawn small the
+// straightforward way: at 256x256 every copy's discs are drawn, at full HD the copy is laid from
+// a small wedge. Bounds a little above what each measures here.
+const Case kGlowCopyCases[] = {
+    {"TenWedges", kTenWedges, true, true, 0.002, 0},
+    {"TwentyFourWedges", kTwentyFourWedges, true, true, 0.002, 0},
+    {"TenWedgesFullHd", kTenWedges, true, true, 0.7, 9, 1920, 1080},
+    {"TwentyFourWedgesFullHd", kTwentyFourWedges, true, true, 0.7, 9, 1920, 1080},
+};
+
+class FramePasses : public FramePicture {};
+
+// The glow's copy of the figure as grey RGB.
+std::vector<std::uint8_t> glowCopy() {
+    std::vector<std::uint8_t> rgb;
+    for (const GLubyte level : glowLuminance()) {
+        rgb.insert(rgb.end(), 3, level);
+    }
+    return rgb;
+}
+
+}  // namespace
+
+TEST_P(FramePasses, TheGlowsCopyIsTheWholeFigureDrawnSmall) {
+    const Case& c = GetParam();
+    if (c.width != kSize || c.height != kSize) {
+        gl.reset();
+        gl = std::make_unique<HeadlessGl>(c.width, c.height);
+        ASSERT_TRUE(gl->ready());
+    }
+    Kaleidoscope scene(c.width, c.height);
+    ASSERT_TRUE(glowSupported);
+    useFixedField(scene, c.wedgeIndex, 7);
+    auto calls = std::make_unique<FrameCalls>();
+    for (const std::int64_t ms : {2000, 61000}) {
+        SCOPED_TRACE(ms);
+        wedgeTransition = WedgeTransition{};
+        scene.selectWedge(c.wedgeIndex, false);
+        setClockMs(ms);
+        scene.renderFrame();
+        const std::vector<std::uint8_t> program = glowCopy();
+        recordFrameCalls(scene, scene.wedgeForFrame(), true, calls.get());
+        emitFrameCalls(*calls);
+        const std::vector<std::uint8_t> reference = glowCopy();
+
+        std::size_t lit = 0;
+        for (std::uint8_t channel : reference) {
+            lit += channel > 16 ? 1 : 0;
+        }
+        EXPECT_GT(lit, reference.size() / 10) << "the copy to compare shows almost nothing";
+        const PictureDifference difference = comparePictures(program, reference, kGlowTextureSize);
+        EXPECT_TRUE(difference.meanPerChannel <= c.mean && difference.percentile995 <= c.percentile)
+            << "mean per channel " << difference.meanPerChannel << " (bound " << c.mean
+            << "), 99.5th percentile " << difference.percentile995 << " (bound " << c.percentile
+            << "), largest " << difference.largest << " at " << difference.largestX << ","
+            << difference.largestY;
+        if (HasFailure()) {
+            const std::string name = std::string("glow_copy_") + c.name + "_" + std::to_string(ms);
+            writeRgbPng(name + "_program.png", program, kGlowTextureSize, kGlowTextureSize);
+            writeRgbPng(name + "_reference.png", reference, kGlowTextureSize, kGlowTextureSize);
+            return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GlowCopy, FramePasses, testing::ValuesIn(kGlowCopyCases), caseName);

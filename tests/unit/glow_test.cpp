@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "scene/scene_state.h"
 #include "scene_test_support.h"
 #include "support/process_state.h"
+#include "support/reference_frame.h"
 
 namespace {
 
@@ -143,7 +145,9 @@ TEST_F(GlowTest, TheLogoStripIsNotInTheGlowCopy) {
     }
     EXPECT_EQ(copyLogo, 0);
 
-    scene->drawFigure(scene->wedges[1], true);
+    const FigurePass pass = fullFigurePass(scene->activeViewport, true);
+    scene->drawLogo(pass);
+    scene->drawFigure(scene->wedges[1], pass);
     const Pixels rgb = gl->readRgb();
     int screenLogo = 0;
     for (int y = full.y0; y < full.y1; ++y) {
@@ -187,14 +191,21 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, 0);
 
-    // Twelve layers of alpha 0.075 down to 0.075 / 12 add 0.4875 of the copy: about 124 of 255.
+    // Where every layer shows the lit quadrant, each adds its strength of full white, rounded to
+    // the picture's 8 bits: strengths from 0.075 down by 0.075 / 12 a layer.
+    int layered = 0;
+    float alpha = 0.075f;
+    for (int layer = 0; layer < 12; ++layer) {
+        layered += static_cast<int>(std::lround(255.0 * alpha));
+        alpha -= 0.075f / 12.0f;
+    }
     const Pixels rgb = gl->readRgb();
     const auto at = [&](double fx, double fy) {
         const int x = static_cast<int>(fx * kWindowSize), y = static_cast<int>(fy * kWindowSize);
         return static_cast<int>(rgb[(y * kWindowSize + x) * 3 + 1]);
     };
-    EXPECT_NEAR(at(0.1, 0.9), 124, 4);  // top left
-    EXPECT_NEAR(at(0.3, 0.7), 124, 4);
+    EXPECT_NEAR(at(0.1, 0.9), layered, 1);  // top left
+    EXPECT_NEAR(at(0.3, 0.7), layered, 1);
     EXPECT_LE(at(0.9, 0.9), 1);  // top right
     EXPECT_LE(at(0.1, 0.1), 1);  // bottom left
     EXPECT_LE(at(0.7, 0.3), 1);  // bottom right
@@ -218,10 +229,10 @@ TEST_F(GlowTest, TheSummingPutsBackTheCornerItBorrowsPixelForPixel) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, kGlowTextureSize, kGlowTextureSize, 0, GL_LUMINANCE,
                      GL_UNSIGNED_BYTE, dark.data());
         const Pixels before = gl->readRgb();
-        glViewport(origin, origin / 2, kWindowSize - origin, kWindowSize - origin);
+        scene->useViewport({origin, origin / 2, kWindowSize - origin, kWindowSize - origin});
         scene->drawGlow(kGlowLayers, kGlowStep);
         const Pixels after = gl->readRgb();
-        glViewport(0, 0, kWindowSize, kWindowSize);
+        scene->useViewport({0, 0, kWindowSize, kWindowSize});
         std::size_t lit = 0;
         for (std::uint8_t v : before) {
             lit += v > 0 ? 1 : 0;
@@ -232,6 +243,73 @@ TEST_F(GlowTest, TheSummingPutsBackTheCornerItBorrowsPixelForPixel) {
             keepEvidence(before, "glow_corner_before");
             keepEvidence(after, "glow_corner_after");
         }
+    }
+}
+
+TEST(GlowEdge, TheSummedGlowFollowsTheLayersAcrossTheLitRegionsEdge) {
+    // A lit square in the middle of the copy: each layer's edge lands elsewhere on the screen, so
+    // the layers' sum climbs in steps, each smoothed over several pixels by the texture's filter.
+    // The program sums the layers small and magnifies the sum once; that must follow the layers
+    // laid one by one at full size across the whole climb.
+    constexpr int kWidth = 1024;
+    constexpr int kHeight = 768;
+    useManualPerformanceCounter(1000, 0);
+    HeadlessGl gl(kWidth, kHeight);
+    ASSERT_TRUE(gl.ready());
+    Kaleidoscope scene(kWidth, kHeight);
+    ASSERT_TRUE(glowSupported);
+    std::vector<GLubyte> pattern(kGlowTextureSize * kGlowTextureSize, 0);
+    for (int t = kGlowTextureSize / 4; t < kGlowTextureSize * 3 / 4; ++t) {
+        std::fill_n(pattern.begin() + t * kGlowTextureSize + kGlowTextureSize / 4, kGlowTextureSize / 2, 255);
+    }
+    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, kGlowTextureSize, kGlowTextureSize, 0, GL_LUMINANCE,
+                 GL_UNSIGNED_BYTE, pattern.data());
+    const auto blackPicture = [] {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        placeCamera();
+        glEnable(GL_CULL_FACE);
+    };
+
+    blackPicture();
+    scene.drawGlow(kGlowLayers, kGlowStep);
+    const Pixels summed = gl.readRgb();
+    blackPicture();
+    emitGlowLayers(glowTexture, 12, 0.02f);
+    const Pixels layered = gl.readRgb();
+
+    // Along the middle row, from the left edge to the centre, across every layer's edge: how far
+    // the sum strays from the layers, and the largest step from one pixel to the next in each.
+    // Each texel of the sum covers 8 pixels; unfiltered, it would climb in steps of a texel's
+    // difference where the layers climb smoothly.
+    const auto red = [&](const Pixels& rgb, int x) {
+        return static_cast<int>(rgb[(static_cast<std::size_t>(kHeight / 2) * kWidth + x) * 3]);
+    };
+    int largest = 0;
+    int largestAt = 0;
+    int summedStep = 0;
+    int layeredStep = 0;
+    for (int x = 0; x < kWidth / 2; ++x) {
+        const int difference = std::abs(red(summed, x) - red(layered, x));
+        if (difference > largest) {
+            largest = difference;
+            largestAt = x;
+        }
+        if (x > 0) {
+            summedStep = std::max(summedStep, std::abs(red(summed, x) - red(summed, x - 1)));
+            layeredStep = std::max(layeredStep, std::abs(red(layered, x) - red(layered, x - 1)));
+        }
+    }
+    EXPECT_GT(red(layered, kWidth / 2), 100) << "no lit region";
+    // The sum measures 4 from the layers and steps of 3 against their 4 here; a sum sampled
+    // without filtering strays 8 and steps 19.
+    EXPECT_LE(largest, 5) << "at x = " << largestAt;
+    EXPECT_LE(summedStep, layeredStep + 1);
+    if (HasFailure()) {
+        writeRgbPng("glow_edge_summed.png", summed, kWidth, kHeight);
+        writeRgbPng("glow_edge_layered.png", layered, kWidth, kHeight);
     }
 }
 

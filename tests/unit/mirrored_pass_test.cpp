@@ -111,7 +111,10 @@ protected:
     // Polygons of one whole uncut copy of the disc layer.
     std::size_t polygonsPerCopy() {
         scene->mirrored = false;
-        const std::size_t count = feedback([&] { scene->drawFigure(scene->wedges[0], false); }).size();
+        const std::size_t count =
+            feedback([&] {
+                scene->drawFigure(scene->wedges[0], fullFigurePass(scene->activeViewport, false));
+            }).size();
         scene->mirrored = true;
         return count;
     }
@@ -145,7 +148,8 @@ TEST_F(MirroredPass, TwelveWedgesDrawSixPlainAndSixMirroredCopiesAtSixtyDegreeSt
     const std::size_t perCopy = polygonsPerCopy();
     ASSERT_GT(perCopy, 0u);
 
-    const std::vector<ScreenPolygon> polygons = feedback([&] { scene->drawFigure(wedge, false); });
+    const std::vector<ScreenPolygon> polygons =
+        feedback([&] { scene->drawFigure(wedge, fullFigurePass(scene->activeViewport, false)); });
     // Plain copies keep their winding at the disc's place turned by 0, 60, ..., 300 degrees; the
     // mirrored ones are reflected across the copy's first side and wind the other way.
     std::vector<double> places;
@@ -170,7 +174,8 @@ TEST_F(MirroredPass, TwelveWedgesDrawSixPlainAndSixMirroredCopiesAtSixtyDegreeSt
 TEST_F(MirroredPass, EveryCopyIsCutToItsOwnWedge) {
     // The discs as the field made them, many of them across a wedge side.
     const MirrorWedge& wedge = scene->wedges[1];
-    const std::vector<ScreenPolygon> polygons = feedback([&] { scene->drawFigure(wedge, false); });
+    const std::vector<ScreenPolygon> polygons =
+        feedback([&] { scene->drawFigure(wedge, fullFigurePass(scene->activeViewport, false)); });
     ASSERT_GT(polygons.size(), 100u);
     for (const ScreenPolygon& polygon : polygons) {
         // All of a polygon's vertices lie in one 30-degree slot starting at 270 + 30j degrees.
@@ -190,10 +195,13 @@ TEST_F(MirroredPass, MirrorsOffDrawOneUncutCopy) {
     // Outside the wedge: the clip planes would remove it, without mirrors it shows whole.
     placeAllDiscs(250.0, 2.0);
     scene->mirrored = true;
-    EXPECT_TRUE(feedback([&] { scene->drawFigure(scene->wedges[1], false); }).empty());
+    EXPECT_TRUE(feedback([&] {
+                    scene->drawFigure(scene->wedges[1], fullFigurePass(scene->activeViewport, false));
+                }).empty());
 
     scene->mirrored = false;
-    const std::vector<ScreenPolygon> polygons = feedback([&] { scene->drawFigure(scene->wedges[7], false); });
+    const std::vector<ScreenPolygon> polygons =
+        feedback([&] { scene->drawFigure(scene->wedges[7], fullFigurePass(scene->activeViewport, false)); });
     ASSERT_FALSE(polygons.empty());
     std::size_t quadCorners = 0;
     for (const ScreenPolygon& polygon : polygons) {
@@ -219,7 +227,8 @@ TEST_F(MirroredPass, GlideAtThirtyThreeDegreesDrawsTwelveCopiesInSixIterations) 
     placeAllDiscs(discDirection, 2.5);
     const std::size_t perCopy = polygonsPerCopy();
     // The figure turns one degree per second of scene time.
-    const std::vector<ScreenPolygon> polygons = feedback([&] { scene->drawFigure(wedge, false); });
+    const std::vector<ScreenPolygon> polygons =
+        feedback([&] { scene->drawFigure(wedge, fullFigurePass(scene->activeViewport, false)); });
     std::vector<double> places;
     for (int i = 0; i < 11; i += 2) {
         places.push_back(discDirection + i * 33.0 - 1.0);

@@ -46,6 +46,9 @@ const Case kCases[] = {
     // 10 copies of 37 degrees: the last one overlaps the first by 10 degrees.
     {"GlidePartOverlap", 1280, 720, 37.0f, 30000, 0.2, 5},
     {"OddSizeCentredOnAPixel", 1001, 667, 24.0f, 250000, 0.25, 5},
+    // On a portrait screen the wedge reaches farther from the centre than half the width, and
+    // the logo strip into the corner where the wedge is drawn.
+    {"PortraitWiderWedgeThanHalfTheScreen", 600, 900, 36.0f, 61000, 0.4, 5},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -75,7 +78,9 @@ std::vector<std::uint8_t> drawnFigure(Kaleidoscope& scene, const HeadlessGl& gl,
     glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    scene.drawFigure(wedge, true);
+    const FigurePass pass = fullFigurePass(scene.activeViewport, true);
+    scene.drawLogo(pass);
+    scene.drawFigure(wedge, pass);
     return gl.readRgb();
 }
 
