@@ -53,3 +53,23 @@ std::vector<SceneViewport> monitorViewports(const ScreenLayout& layout) {
     }
     return viewports;
 }
+
+std::vector<SceneViewport> saverViewports(const ScreenLayout& layout, MonitorChoice choice) {
+    const RECT& screen = layout.virtualScreen;
+    switch (choice) {
+    case MonitorChoice::Span:
+        return {{0, 0, screen.right - screen.left, screen.bottom - screen.top}};
+    case MonitorChoice::Main: {
+        const auto primary =
+            std::find_if(layout.monitors.begin(), layout.monitors.end(),
+                         [](const RECT& monitor) { return monitor.left == 0 && monitor.top == 0; });
+        if (primary == layout.monitors.end()) {
+            return monitorViewports(layout);  // no primary to tell: better every monitor than none
+        }
+        return monitorViewports(ScreenLayout{screen, {*primary}});
+    }
+    case MonitorChoice::Each:
+        break;
+    }
+    return monitorViewports(layout);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/platform/win32_api.h"
+#include "app/run_settings.h"
 #include "scene/scene_viewport.h"
 
 struct ScreenLayout {
@@ -18,3 +19,8 @@ bool measureScreens(ScreenLayout* layout);
 // Each monitor as a viewport of a window covering the virtual screen, cut to it; a monitor that
 // shows the same rectangle as one before it (a mirrored display) is left out.
 std::vector<SceneViewport> monitorViewports(const ScreenLayout& layout);
+
+// The viewports of a saver's window over the virtual screen, as the monitor choice lays them out:
+// one on each monitor, one over the whole virtual screen, or only the primary's (the monitor at
+// (0, 0)). The rest of the window stays black.
+std::vector<SceneViewport> saverViewports(const ScreenLayout& layout, MonitorChoice choice);
