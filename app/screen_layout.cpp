@@ -9,7 +9,11 @@ BOOL CALLBACK collectMonitor(HMONITOR monitor, HDC, RECT*, LPARAM data) {
     MONITORINFO info{};
     info.cbSize = sizeof(MONITORINFO);
     if (GetMonitorInfoA(monitor, &info) != FALSE) {
-        reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcMonitor);
+        ScreenLayout* layout = reinterpret_cast<ScreenLayout*>(data);
+        if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+            layout->primary = layout->monitors.size();
+        }
+        layout->monitors.push_back(info.rcMonitor);
     }
     return TRUE;
 }
@@ -26,8 +30,8 @@ bool measureScreens(ScreenLayout* layout) {
     layout->virtualScreen = RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                                  top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     layout->monitors.clear();
-    if (EnumDisplayMonitors(nullptr, nullptr, collectMonitor, reinterpret_cast<LPARAM>(&layout->monitors)) ==
-        FALSE) {
+    layout->primary = 0;
+    if (EnumDisplayMonitors(nullptr, nullptr, collectMonitor, reinterpret_cast<LPARAM>(layout)) == FALSE) {
         return false;
     }
     return !layout->monitors.empty() && layout->virtualScreen.right > layout->virtualScreen.left &&
@@ -59,15 +63,11 @@ std::vector<SceneViewport> saverViewports(const ScreenLayout& layout, MonitorCho
     switch (choice) {
     case MonitorChoice::Span:
         return {{0, 0, screen.right - screen.left, screen.bottom - screen.top}};
-    case MonitorChoice::Main: {
-        const auto primary =
-            std::find_if(layout.monitors.begin(), layout.monitors.end(),
-                         [](const RECT& monitor) { return monitor.left == 0 && monitor.top == 0; });
-        if (primary == layout.monitors.end()) {
-            return monitorViewports(layout);  // no primary to tell: better every monitor than none
+    case MonitorChoice::Main:
+        if (layout.primary >= layout.monitors.size()) {
+            return {};
         }
-        return monitorViewports(ScreenLayout{screen, {*primary}});
-    }
+        return monitorViewports(ScreenLayout{screen, {layout.monitors[layout.primary]}, 0});
     case MonitorChoice::Each:
         break;
     }

@@ -10,7 +10,8 @@
 
 struct ScreenLayout {
     RECT virtualScreen{};
-    std::vector<RECT> monitors;  // in screen coordinates, the primary's top left at (0, 0)
+    std::vector<RECT> monitors;  // in screen coordinates
+    std::size_t primary = 0;     // the index of the primary monitor, the one the system calls main
 };
 
 // The system's monitors and virtual screen; false when there is no display or no monitor in it.
@@ -21,6 +22,6 @@ bool measureScreens(ScreenLayout* layout);
 std::vector<SceneViewport> monitorViewports(const ScreenLayout& layout);
 
 // The viewports of a saver's window over the virtual screen, as the monitor choice lays them out:
-// one on each monitor, one over the whole virtual screen, or only the primary's (the monitor at
-// (0, 0)). The rest of the window stays black.
+// one on each monitor, one over the whole virtual screen, or only the primary's. The rest of the
+// window stays black.
 std::vector<SceneViewport> saverViewports(const ScreenLayout& layout, MonitorChoice choice);

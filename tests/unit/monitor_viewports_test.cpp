@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MonitorLayouts, testing::ValuesIn(kLayouts),
                          });
 
 // The saver's monitor choice: the same layouts as one viewport over them all, or the primary's
-// alone (the monitor at (0, 0), wherever it is listed).
+// alone, wherever it is listed.
 struct ChoiceCase {
     const char* name;
     ScreenLayout layout;
@@ -79,20 +79,29 @@ void PrintTo(const ChoiceCase& testCase, std::ostream* out) {
 
 const ChoiceCase kChoices[] = {
     {"EachIsEveryMonitor",
-     {{-1280, 0, 1280, 720}, {{0, 0, 1280, 720}, {-1280, 0, 0, 720}}},
+     {{-1280, 0, 1280, 720}, {{0, 0, 1280, 720}, {-1280, 0, 0, 720}}, 0},
      MonitorChoice::Each,
      {{1280, 0, 1280, 720}, {0, 0, 1280, 720}}},
     {"SpanSecondLeft",
-     {{-1024, 0, 1280, 768}, {{0, 0, 1280, 720}, {-1024, 0, 0, 768}}},
+     {{-1024, 0, 1280, 768}, {{0, 0, 1280, 720}, {-1024, 0, 0, 768}}, 0},
      MonitorChoice::Span,
      {{0, 0, 2304, 768}}},
-    {"SpanOneMonitor", {{0, 0, 1920, 1080}, {{0, 0, 1920, 1080}}}, MonitorChoice::Span, {{0, 0, 1920, 1080}}},
+    {"SpanOneMonitor",
+     {{0, 0, 1920, 1080}, {{0, 0, 1920, 1080}}, 0},
+     MonitorChoice::Span,
+     {{0, 0, 1920, 1080}}},
+    // X's coordinates: the primary right of the other monitor, neither at (0, 0).
+    {"MainAtXsCoordinates",
+     {{0, 0, 2304, 768}, {{1024, 0, 2304, 720}, {0, 0, 1024, 768}}, 0},
+     MonitorChoice::Main,
+     {{1024, 48, 1280, 720}}},
+    {"MainOfNoMonitors", {{0, 0, 0, 0}, {}, 0}, MonitorChoice::Main, {}},
     {"MainListedFirst",
-     {{0, 0, 2560, 720}, {{0, 0, 1280, 720}, {1280, 0, 2560, 720}}},
+     {{0, 0, 2560, 720}, {{0, 0, 1280, 720}, {1280, 0, 2560, 720}}, 0},
      MonitorChoice::Main,
      {{0, 0, 1280, 720}}},
     {"MainListedLastAndLower",
-     {{-1024, 0, 1280, 768}, {{-1024, 0, 0, 768}, {0, 0, 1280, 720}}},
+     {{-1024, 0, 1280, 768}, {{-1024, 0, 0, 768}, {0, 0, 1280, 720}}, 1},
      MonitorChoice::Main,
      {{1024, 48, 1280, 720}}},
 };
