@@ -72,7 +72,7 @@ wait_for_picture "$window"
 sleep 1
 import -window root "$WORK_DIR/main.png"
 MONITORS=$primary each_monitor_shows_figure "$WORK_DIR/main.png" "$ROOT_COLOUR"
-lit=$(convert "$WORK_DIR/main.png" -crop "$second" +repage -threshold 0 -format '%[fx:round(w*h*mean)]' info:)
+lit=$(convert "$WORK_DIR/main.png" -crop "$second" +repage -alpha off -threshold 0 -format '%[fx:round(w*h*mean)]' info:)
 [ "$lit" -eq 0 ] || fail "main: $lit pixels of the monitor $second are not black"
 xdotool mousemove 560 384
 wait_for_exit
