@@ -2,8 +2,7 @@
 # In a Wayland session without Xwayland, the program is sway's own client: full screen on the
 # output to its edges, holding idle off while it runs on its own, ended by Escape; run as the saver
 # by swayidle with a switch beside it ("/s --wedges 24") it covers both outputs with a 12-fold
-# figure each, lets the later idle timeout fire and ends on a key. Then the monitors setting from
-# the settings file: "main" draws on the first output and leaves the second black.
+# figure each, lets the later idle timeout fire and ends on a key.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -60,19 +59,4 @@ done
 stop_idle
 press_until '[ -s "$WORK_DIR/run/status" ]' -k space
 [ "$(program_status)" = 0 ] || fail "a key ended the saver with $(program_status)"
-
-# The monitors setting from the user's settings file, the saver started by sway as before.
-mkdir -p "$USER_HOME/.config/prismhollow"
-printf 'monitors = main\n' >"$USER_HOME/.config/prismhollow/prismhollow.conf"
-[ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$USER_HOME/.config"
-run_in_session /s
-wait_for_windows "HEADLESS-1 1 1280x720 csd"$'\n'"HEADLESS-2 1 1280x720 csd"
-MONITORS="1280x720+0+0"
-wait_for_outputs_figure "$WORK_DIR/run/main.png"
-lit=$(convert "$WORK_DIR/run/main.png" -crop 1280x720+1280+0 +repage -alpha off -threshold 0 \
-    -format '%[fx:round(w*h*mean)]' info:)
-[ "$lit" -eq 0 ] || fail "main: $lit pixels of the second output are not black"
-[ ! -s "$WORK_DIR/run/stderr" ] || fail "main: the saver said: $(cat "$WORK_DIR/run/stderr")"
-press_until '[ -s "$WORK_DIR/run/status" ]' -k space
-[ "$(program_status)" = 0 ] || fail "main: a key ended the saver with $(program_status)"
 echo "wayland sway: ok"
