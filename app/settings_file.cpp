@@ -15,7 +15,7 @@
 namespace {
 
 // Far more than every setting with comments; what lies beyond is left out.
-constexpr std::size_t kMostBytes = 64 * 1024;
+constexpr std::size_t kMostBytes = std::size_t{64} * 1024;
 constexpr std::size_t kLongestLine = 200;
 // Lines left out that are each said; a file of nothing but such lines is said in a few.
 constexpr std::size_t kMostLinesSaid = 10;
@@ -177,7 +177,10 @@ SettingChoices readSettingsFile(const std::string& path, std::vector<std::string
             continue;
         }
         if (++linesLeftOut <= kMostLinesSaid) {
-            ignored.push_back(path + ":" + std::to_string(number) + ": " + why + "; ignored");
+            std::string message = path + ":" + std::to_string(number) + ": ";
+            message += why;
+            message += "; ignored";
+            ignored.push_back(message);
         }
     }
     if (linesLeftOut > kMostLinesSaid) {
