@@ -21,7 +21,7 @@ void coverMonitorsAgain(GlWindow& glWindow) {
     const RECT& area = screens.virtualScreen;
     const std::int32_t width = area.right - area.left;
     const std::int32_t height = area.bottom - area.top;
-    std::vector<SceneViewport> viewports = monitorViewports(screens);
+    std::vector<SceneViewport> viewports = saverViewports(screens, glWindow.role.monitors);
     RunState& run = glWindow.run;
     if (run.origin.x == area.left && run.origin.y == area.top && glWindow.width == width &&
         glWindow.height == height &&

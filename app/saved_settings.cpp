@@ -2,6 +2,8 @@
 // something the settings do not have, leaves its setting at the default.
 #include "app/saved_settings.h"
 
+#include <iterator>
+
 namespace {
 
 bool readDword(const SavedValue& value, DWORD& number) {
@@ -28,29 +30,52 @@ SavedValue query(HKEY key, const char* name) {
     return value;
 }
 
+// In the order of their numbers.
+constexpr MonitorChoice kMonitorChoices[] = {MonitorChoice::Each, MonitorChoice::Span, MonitorChoice::Main};
+
 }  // namespace
 
-SceneSettings settingsFromSaved(const SavedValues& values) {
-    SceneSettings settings;
-    readSwitch(values.glow, settings.glow);
-    readSwitch(values.mirrors, settings.mirrors);
-    DWORD wedges = 0;
-    if (readDword(values.wedges, wedges) &&
-        (wedges == static_cast<DWORD>(kChangingWedges) || isWedgeCount(wedges))) {
-        settings.wedges = static_cast<std::int32_t>(wedges);
+DWORD monitorsNumber(MonitorChoice choice) {
+    DWORD number = 0;
+    while (kMonitorChoices[number] != choice) {
+        ++number;
+    }
+    return number;
+}
+
+bool monitorChoiceFor(DWORD number, MonitorChoice& choice) {
+    if (number >= std::size(kMonitorChoices)) {
+        return false;
+    }
+    choice = kMonitorChoices[number];
+    return true;
+}
+
+RunSettings settingsFromSaved(const SavedValues& values) {
+    RunSettings settings;
+    readSwitch(values.glow, settings.scene.glow);
+    readSwitch(values.mirrors, settings.scene.mirrors);
+    DWORD number = 0;
+    if (readDword(values.wedges, number) &&
+        (number == static_cast<DWORD>(kChangingWedges) || isWedgeCount(number))) {
+        settings.scene.wedges = static_cast<std::int32_t>(number);
+    }
+    if (readDword(values.monitors, number)) {
+        monitorChoiceFor(number, settings.monitors);
     }
     return settings;
 }
 
-SceneSettings readSavedSettings() {
+RunSettings readSavedSettings() {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-        return SceneSettings{};
+        return RunSettings{};
     }
     SavedValues values;
     values.glow = query(key, kGlowValue);
     values.mirrors = query(key, kMirrorsValue);
     values.wedges = query(key, kWedgesValue);
+    values.monitors = query(key, kMonitorsValue);
     RegCloseKey(key);
     return settingsFromSaved(values);
 }

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "app/platform/win32_api.h"
-#include "scene/scene_settings.h"
+#include "app/run_settings.h"
 
 constexpr const char* kSettingsKey = "Software\\Prismhollow";
-constexpr const char* kGlowValue = "Glow";        // 0 or 1
-constexpr const char* kMirrorsValue = "Mirrors";  // 0 or 1
-constexpr const char* kWedgesValue = "Wedges";    // 0 for changing, else 10, 12, ..., 24
+constexpr const char* kGlowValue = "Glow";          // 0 or 1
+constexpr const char* kMirrorsValue = "Mirrors";    // 0 or 1
+constexpr const char* kWedgesValue = "Wedges";      // 0 for changing, else 10, 12, ..., 24
+constexpr const char* kMonitorsValue = "Monitors";  // 0 each, 1 span, 2 main
 
 // One value as the registry handed it over: the status of the query, the value's type and size,
 // and the first four bytes of its data read as a DWORD.
@@ -24,9 +25,14 @@ struct SavedValues {
     SavedValue glow;
     SavedValue mirrors;
     SavedValue wedges;
+    SavedValue monitors;
 };
 
-SceneSettings settingsFromSaved(const SavedValues& values);
+RunSettings settingsFromSaved(const SavedValues& values);
 
 // The stored settings of the user, or the defaults where there are none.
-SceneSettings readSavedSettings();
+RunSettings readSavedSettings();
+
+// The Monitors value that stores `choice`, and the choice a value stores (false for none).
+DWORD monitorsNumber(MonitorChoice choice);
+bool monitorChoiceFor(DWORD number, MonitorChoice& choice);

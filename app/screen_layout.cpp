@@ -9,7 +9,11 @@ BOOL CALLBACK collectMonitor(HMONITOR monitor, HDC, RECT*, LPARAM data) {
     MONITORINFO info{};
     info.cbSize = sizeof(MONITORINFO);
     if (GetMonitorInfoA(monitor, &info) != FALSE) {
-        reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcMonitor);
+        ScreenLayout* layout = reinterpret_cast<ScreenLayout*>(data);
+        if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+            layout->primary = layout->monitors.size();
+        }
+        layout->monitors.push_back(info.rcMonitor);
     }
     return TRUE;
 }
@@ -26,8 +30,8 @@ bool measureScreens(ScreenLayout* layout) {
     layout->virtualScreen = RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                                  top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     layout->monitors.clear();
-    if (EnumDisplayMonitors(nullptr, nullptr, collectMonitor, reinterpret_cast<LPARAM>(&layout->monitors)) ==
-        FALSE) {
+    layout->primary = 0;
+    if (EnumDisplayMonitors(nullptr, nullptr, collectMonitor, reinterpret_cast<LPARAM>(layout)) == FALSE) {
         return false;
     }
     return !layout->monitors.empty() && layout->virtualScreen.right > layout->virtualScreen.left &&
@@ -52,4 +56,20 @@ std::vector<SceneViewport> monitorViewports(const ScreenLayout& layout) {
             {cut.left - screen.left, screen.bottom - cut.bottom, cut.right - cut.left, cut.bottom - cut.top});
     }
     return viewports;
+}
+
+std::vector<SceneViewport> saverViewports(const ScreenLayout& layout, MonitorChoice choice) {
+    const RECT& screen = layout.virtualScreen;
+    switch (choice) {
+    case MonitorChoice::Span:
+        return {{0, 0, screen.right - screen.left, screen.bottom - screen.top}};
+    case MonitorChoice::Main:
+        if (layout.primary >= layout.monitors.size()) {
+            return {};
+        }
+        return monitorViewports(ScreenLayout{screen, {layout.monitors[layout.primary]}, 0});
+    case MonitorChoice::Each:
+        break;
+    }
+    return monitorViewports(layout);
 }

@@ -1,7 +1,7 @@
 // The screen saver's settings dialog on Windows: a check box for the glow, one for the mirror
-// images, a list of wedge counts, OK and Cancel, centred on its owner. OK stores the values where
-// the saver reads them; Cancel stores nothing. The program has no dialog resources, so the
-// template is built in memory.
+// images, a list of wedge counts, a list of the ways to cover several monitors, OK and Cancel, centred on its
+// owner. OK stores the values where the saver reads them; Cancel stores nothing. The program has no dialog
+// resources, so the template is built in memory.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,6 +15,10 @@ namespace {
 constexpr WORD kGlowBox = 101;
 constexpr WORD kMirrorsBox = 102;
 constexpr WORD kWedgeList = 103;
+constexpr WORD kMonitorsList = 104;
+// The monitors list's entries, in the order of the Monitors value's numbers.
+constexpr const char* kMonitorEntries[] = {"A figure on each monitor", "One figure over all monitors",
+                                           "The main monitor only"};
 // The predefined control classes, by the atoms a dialog template names them with.
 constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kStaticClass = 0x0082;
@@ -78,7 +82,8 @@ private:
     std::vector<WORD> words_;
 };
 
-bool storeSettings(const SceneSettings& settings) {
+bool storeSettings(const RunSettings& run) {
+    const SceneSettings& settings = run.scene;
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS) {
@@ -91,6 +96,7 @@ bool storeSettings(const SceneSettings& settings) {
         {kGlowValue, settings.glow ? 1u : 0u},
         {kMirrorsValue, settings.mirrors ? 1u : 0u},
         {kWedgesValue, static_cast<DWORD>(settings.wedges)},
+        {kMonitorsValue, monitorsNumber(run.monitors)},
     };
     bool stored = true;
     for (const auto& value : values) {
@@ -126,7 +132,8 @@ void centre(HWND dialog) {
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void showSettings(HWND dialog, const SceneSettings& settings) {
+void showSettings(HWND dialog, const RunSettings& run) {
+    const SceneSettings& settings = run.scene;
     CheckDlgButton(dialog, kGlowBox, settings.glow ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kMirrorsBox, settings.mirrors ? BST_CHECKED : BST_UNCHECKED);
     // Entry 0 is "Changing", entry k + 1 the count of configuration k.
@@ -137,20 +144,29 @@ void showSettings(HWND dialog, const SceneSettings& settings) {
     }
     const WPARAM entry = settings.wedges == kChangingWedges ? 0 : wedgeIndexFor(settings.wedges) + 1;
     SendDlgItemMessageA(dialog, kWedgeList, CB_SETCURSEL, entry, 0);
+    for (const char* text : kMonitorEntries) {
+        SendDlgItemMessageA(dialog, kMonitorsList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SendDlgItemMessageA(dialog, kMonitorsList, CB_SETCURSEL, monitorsNumber(run.monitors), 0);
 }
 
-SceneSettings chosenSettings(HWND dialog) {
-    SceneSettings settings;
+RunSettings chosenSettings(HWND dialog) {
+    RunSettings run;
+    SceneSettings& settings = run.scene;
     settings.glow = IsDlgButtonChecked(dialog, kGlowBox) == BST_CHECKED;
     settings.mirrors = IsDlgButtonChecked(dialog, kMirrorsBox) == BST_CHECKED;
     const LRESULT entry = SendDlgItemMessageA(dialog, kWedgeList, CB_GETCURSEL, 0, 0);
     settings.wedges = entry <= 0 ? kChangingWedges : kFewestWedges + 2 * static_cast<std::int32_t>(entry - 1);
-    return settings;
+    const LRESULT monitors = SendDlgItemMessageA(dialog, kMonitorsList, CB_GETCURSEL, 0, 0);
+    if (monitors >= 0) {
+        monitorChoiceFor(static_cast<DWORD>(monitors), run.monitors);
+    }
+    return run;
 }
 
 INT_PTR CALLBACK settingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        showSettings(dialog, *reinterpret_cast<const SceneSettings*>(lParam));
+        showSettings(dialog, *reinterpret_cast<const RunSettings*>(lParam));
         centre(dialog);
         return TRUE;  // the focus goes to the first control
     }
@@ -177,7 +193,7 @@ INT_PTR CALLBACK settingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 int runSettingsDialog(HWND owner) {
-    DialogTemplate dialog(kWindowCaption, 186, 88);
+    DialogTemplate dialog(kWindowCaption, 186, 106);
     dialog.addControl(kButtonClass, "&Glow (where the graphics driver can draw it)", kGlowBox,
                       BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10, 166, 10);
     dialog.addControl(kButtonClass, "&Mirror images", kMirrorsBox, BS_AUTOCHECKBOX | WS_TABSTOP, 10, 24, 166,
@@ -185,10 +201,13 @@ int runSettingsDialog(HWND owner) {
     dialog.addControl(kStaticClass, "&Wedges:", 0xFFFF, SS_LEFT, 10, 42, 40, 8);
     dialog.addControl(kComboBoxClass, "", kWedgeList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 52, 40, 124,
                       120);
-    dialog.addControl(kButtonClass, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 72, 66, 50, 14);
-    dialog.addControl(kButtonClass, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 126, 66, 50, 14);
+    dialog.addControl(kStaticClass, "M&onitors:", 0xFFFF, SS_LEFT, 10, 60, 40, 8);
+    dialog.addControl(kComboBoxClass, "", kMonitorsList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 52, 58,
+                      124, 60);
+    dialog.addControl(kButtonClass, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 72, 84, 50, 14);
+    dialog.addControl(kButtonClass, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 126, 84, 50, 14);
 
-    const SceneSettings saved = readSavedSettings();
+    const RunSettings saved = readSavedSettings();
     const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialog.get(), owner,
                                                    settingsProc, reinterpret_cast<LPARAM>(&saved));
     return result == IDOK || result == IDCANCEL ? 0 : 1;

@@ -1,8 +1,8 @@
 // Reads the screen-saver host's command line: the Windows .scr switches (/s, /p, /c, /a, with
 // "/" or "-", any case, the window after a colon or as the next argument), the X11 hack
 // arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW), the settings
-// switches that go with them or stand alone (--no-glow, --no-mirrors, --wedges N), and --version
-// and --help.
+// switches that go with any saver form or stand alone (--no-glow, --no-mirrors, --wedges N,
+// --monitors CHOICE), and --version and --help.
 #include "app/start_mode.h"
 
 #include <algorithm>
@@ -90,29 +90,36 @@ bool startsWithSwitch(const std::vector<std::string>& arguments) {
     return !arguments.empty() && (arguments[0][0] == '/' || arguments[0][0] == '-');
 }
 
-// A fixed wedge count: plain decimal digits naming one of the eight configurations.
-bool parseWedgeCount(const std::string& text, std::int32_t& count) {
-    if (text.empty() || text.size() > 2) {
+// What a settings switch that takes a value wants after it, for the messages.
+struct ValueWords {
+    const char* what;    // "a number of wedges"
+    const char* values;  // every value it takes
+};
+constexpr const char* kWedgeWords = "10, 12, 14, 16, 18, 20, 22 or 24";
+constexpr const char* kMonitorWords = "each, span or main";
+
+// The value after the switch at `at`, read by `read`; `at` moves onto it. False, with `error`
+// saying why, when there is none or it is not one the switch takes.
+template <typename Value>
+bool readSwitchValue(const std::vector<std::string>& arguments, std::size_t& at, const ValueWords& words,
+                     bool (*read)(const std::string&, Value&), Value& value, std::string& error) {
+    const std::string& argument = arguments[at];
+    if (at + 1 == arguments.size()) {
+        error = argument + " needs " + words.what + ": " + words.values;
         return false;
     }
-    std::int32_t value = 0;
-    for (const char character : text) {
-        if (std::isdigit(static_cast<unsigned char>(character)) == 0) {
-            return false;
-        }
-        value = value * 10 + (character - '0');
-    }
-    if (!isWedgeCount(value)) {
+    const std::string& text = arguments[++at];
+    if (!read(text, value)) {
+        error = argument + ": \"" + text + "\" is not " + words.what + " (" + words.values + ")";
         return false;
     }
-    count = value;
     return true;
 }
 
 // The command line with its settings switches taken out, wherever they stood, and what they say.
 struct SettingSwitches {
     std::vector<std::string> rest;
-    SceneSettings settings;
+    SettingChoices choices;
     std::string first;  // the first settings switch, as written; empty when there was none
     std::string error;
 };
@@ -128,21 +135,23 @@ SettingSwitches takeSettingSwitches(const std::vector<std::string>& arguments) {
         // One dash or two, as for --root.
         const std::string name = argument.substr(argument.rfind("--", 0) == 0 ? 2 : 1);
         if (name == "no-glow") {
-            taken.settings.glow = false;
+            taken.choices.glow = false;
         } else if (name == "no-mirrors") {
-            taken.settings.mirrors = false;
+            taken.choices.mirrors = false;
         } else if (name == "wedges") {
-            if (at + 1 == arguments.size()) {
-                taken.error = argument + " needs a number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24";
+            std::int32_t count = 0;
+            if (!readSwitchValue(arguments, at, {"a number of wedges", kWedgeWords}, readWedgeCount, count,
+                                 taken.error)) {
                 return taken;
             }
-            const std::string& count = arguments[++at];
-            if (!parseWedgeCount(count, taken.settings.wedges)) {
-                taken.error = argument + ": \"";
-                taken.error += count;
-                taken.error += "\" is not a number of wedges (10, 12, 14, 16, 18, 20, 22 or 24)";
+            taken.choices.wedges = count;
+        } else if (name == "monitors") {
+            MonitorChoice choice = MonitorChoice::Each;
+            if (!readSwitchValue(arguments, at, {"a choice of monitors", kMonitorWords}, readMonitorChoice,
+                                 choice, taken.error)) {
                 return taken;
             }
+            taken.choices.monitors = choice;
         } else {
             taken.rest.push_back(argument);
             continue;
@@ -222,11 +231,9 @@ StartMode parseHostArguments(const std::vector<std::string>& arguments, const ch
         switch (windowsSwitch.letter) {
         case 's':
             mode.kind = StartKind::Saver;
-            mode.savedSettings = true;
             break;
         case 'p':
             mode.kind = StartKind::Preview;
-            mode.savedSettings = true;
             break;
         case 'c':
             mode.kind = StartKind::Settings;
@@ -269,15 +276,18 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
         return invalid("unexpected argument \"" + taken.rest[0] + "\" after \"" + taken.first + "\"");
     } else {
         mode = parseHostArguments(taken.rest, saverWindow);
-        Switch windowsSwitch;
-        if (mode.kind != StartKind::Invalid && !taken.first.empty() &&
-            readSwitch(taken.rest[0], windowsSwitch)) {
+        const bool settingsStart = mode.kind == StartKind::Settings || mode.kind == StartKind::PasswordChange;
+        if (settingsStart && !taken.first.empty()) {
             return invalid("\"" + taken.first + "\" cannot go with \"" + taken.rest[0] +
-                           "\": on Windows the settings are made with /c");
+                           "\": it starts no saver");
         }
     }
-    mode.settings = taken.settings;
+    mode.switches = taken.choices;
     return mode;
+}
+
+bool readsStoredSettings(const StartMode& mode) {
+    return mode.kind == StartKind::Saver || mode.kind == StartKind::Preview;
 }
 
 std::vector<std::string> splitCommandLine(const char* commandLine) {
@@ -302,9 +312,10 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 
 // The usage lines, said after every error as well.
 constexpr const char* kUsage =
-    "usage: prismhollow [/s | /p WINDOW | /c[:WINDOW] | /a]\n"
-    "       prismhollow [--root] [--window-id WINDOW] [--no-glow] [--no-mirrors] [--wedges N]\n"
-    "       prismhollow [--version | --help]";
+    "usage: prismhollow [/s | /p WINDOW | --root | --window-id WINDOW] [SETTING...]\n"
+    "       prismhollow [/c[:WINDOW] | /a]\n"
+    "       prismhollow [--version | --help]\n"
+    "SETTING: --no-glow | --no-mirrors | --wedges N | --monitors each|span|main";
 
 // What each switch does, one line each, as --help prints it after the usage.
 constexpr const char* kSwitches =
@@ -313,15 +324,23 @@ constexpr const char* kSwitches =
     "\n"
     "  /s                  the screen saver: every monitor, until any key or mouse input\n"
     "  /p WINDOW           the preview, drawn inside the host's window WINDOW (also /p:WINDOW)\n"
-    "  /c[:WINDOW]         the settings: a dialog on Windows, owned by WINDOW; a note on X11\n"
+    "  /c[:WINDOW]         the settings: a dialog on Windows, owned by WINDOW; elsewhere a note\n"
+    "                      on the settings file\n"
     "  /a                  the password change of old Windows versions: ends at once\n"
     "  --root              draw into XSCREENSAVER_WINDOW's window, or the root window\n"
     "  --window-id WINDOW  draw into the X11 window WINDOW, beside --root too (a preview)\n"
     "  --no-glow           no glow over the figure\n"
     "  --no-mirrors        no mirrored wedges\n"
     "  --wedges N          a fixed number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24\n"
+    "  --monitors CHOICE   /s over several monitors: each (a figure on each), span (one over\n"
+    "                      them all) or main (the main monitor only, the others black)\n"
     "  --version           print the name and version, and end\n"
-    "  --help              print this help, and end";
+    "  --help              print this help, and end\n"
+    "\n"
+    "Every saver form reads the stored settings first: on Windows what /c stored, elsewhere\n"
+    "$XDG_CONFIG_HOME/prismhollow/prismhollow.conf (~/.config/...), lines like \"wedges = 24\"\n"
+    "with the keys glow, mirrors (on or off), wedges (changing or N) and monitors (CHOICE).\n"
+    "The switches beside a saver form win over them.";
 
 const char* startModeUsage() {
     return kUsage;

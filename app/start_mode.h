@@ -1,19 +1,19 @@
 // How the program was asked to start: on its own, or by a screen-saver host (the Windows .scr
-// switches, or an X11 screen-saver daemon's arguments and XSCREENSAVER_WINDOW), and with which
-// settings the X11 switches give.
+// switches, or an X11 screen-saver daemon's arguments and XSCREENSAVER_WINDOW), and which
+// settings its switches choose.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "scene/scene_settings.h"
+#include "app/run_settings.h"
 
 enum class StartKind {
     Program,         // no host: the keyboard-steered program
     Saver,           // full screen until any input
     Preview,         // drawn inside a window that the host owns
-    Settings,        // the host's settings: a dialog on Windows, a note on the switches elsewhere
+    Settings,        // the host's settings: a dialog on Windows, a note on the settings file elsewhere
     PasswordChange,  // nothing to do
     Version,         // print the program's name and version
     Help,            // print the usage
@@ -26,15 +26,17 @@ struct StartMode {
     // owner, 0 for none.
     std::uintptr_t window = 0;
     bool rootWindow = false;
-    // From --no-glow, --no-mirrors and --wedges N; the defaults without them.
-    SceneSettings settings;
-    // /s and /p: the settings are the ones /c stored, read when the run starts.
-    bool savedSettings = false;
+    // From --no-glow, --no-mirrors, --wedges N and --monitors CHOICE, over what is stored.
+    SettingChoices switches;
     std::string error;
 };
 
 // The exit status of a start with a command line that makes no sense.
 constexpr int kStartModeErrorStatus = 2;
+
+// Every saver form (/s, /p and the X11 ones) reads the stored settings (the registry on Windows,
+// the settings file elsewhere) as it starts; the program on its own reads none.
+bool readsStoredSettings(const StartMode& mode);
 
 // `arguments` without the program's name; `saverWindow` is the value of XSCREENSAVER_WINDOW, or
 // null when it is not set.

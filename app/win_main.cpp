@@ -9,6 +9,7 @@
 #include "app/saved_settings.h"
 #include "app/screen_layout.h"
 #include "app/settings_dialog.h"
+#include "app/settings_file.h"
 #include "app/start_mode.h"
 #include "app/window_pass.h"
 #include "app/window_role.h"
@@ -75,7 +76,7 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
     glWindow.run.parent = parent;
     if (role.covers == ScreenArea::VirtualScreen) {
         glWindow.run.origin = POINT{area.left, area.top};
-        glWindow.run.monitorViewports = monitorViewports(screens);
+        glWindow.run.monitorViewports = saverViewports(screens, role.monitors);
     }
     if (role.covers == ScreenArea::ParentClient) {
         glWindow.fullScreen = 0;
@@ -101,6 +102,20 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
 
     endPasses(appInfo);
     return status;
+}
+
+// The stored settings with the switches over them. Read once, as the saver or the preview starts;
+// what is stored later counts next time.
+RunSettings runSettingsFor(const StartMode& start) {
+    RunSettings stored;
+    if (readsStoredSettings(start)) {
+#ifdef _WIN32
+        stored = readSavedSettings();
+#else
+        stored = readUserSettingsFile();
+#endif
+    }
+    return withChoices(stored, start.switches);
 }
 
 }  // namespace
@@ -143,11 +158,7 @@ void runMessageLoop(GlWindow& glWindow) {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
-    if (start.savedSettings) {
-        // Read once, as the saver or the preview starts; what /c stores later counts next time.
-        start.settings = readSavedSettings();
-    }
+    const StartMode start = parseStartMode(splitCommandLine(commandLine), std::getenv("XSCREENSAVER_WINDOW"));
     switch (start.kind) {
     case StartKind::Version:
         std::printf("%s\n", versionText());
@@ -166,7 +177,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     default:
         break;
     }
-    const WindowRole role = windowRoleFor(start);
+    const WindowRole role = windowRoleFor(start, runSettingsFor(start));
     HWND parent = parentOf(role);
     if (role.parent != WindowParent::None && IsWindow(parent) == FALSE) {
         return rejectStart(role.parent == WindowParent::Desktop

@@ -1,9 +1,10 @@
 // The window's role for each way the program is started.
 #include "app/window_role.h"
 
-WindowRole windowRoleFor(const StartMode& start) {
+WindowRole windowRoleFor(const StartMode& start, const RunSettings& settings) {
     WindowRole role;
-    role.settings = start.settings;
+    role.settings = settings.scene;
+    role.monitors = settings.monitors;
     switch (start.kind) {
     case StartKind::Saver:
         role.takesKeys = false;

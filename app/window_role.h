@@ -33,9 +33,12 @@ struct WindowRole {
     WindowParent parent = WindowParent::None;
     std::uintptr_t parentWindow = 0;
     ScreenArea covers = ScreenArea::PrimaryDisplay;
-    // What every picture of the run starts with: the start's settings.
+    // What every picture of the run starts with.
     SceneSettings settings;
+    // Over the virtual screen: where the figures go.
+    MonitorChoice monitors = MonitorChoice::Each;
 };
 
-// The role of the window of a start that makes one (the program, the saver or a preview).
-WindowRole windowRoleFor(const StartMode& start);
+// The role of the window of a start that makes one (the program, the saver or a preview), with
+// the settings the run was given.
+WindowRole windowRoleFor(const StartMode& start, const RunSettings& settings);

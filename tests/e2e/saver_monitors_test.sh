@@ -3,7 +3,10 @@
 # monitor and not one pixel of the desktop anywhere, and the pointer moving on the second monitor
 # ends it with 0. Both with the second monitor right of the primary and, smaller, left of it.
 # Then monitors coming and going under a running saver: one added is covered with a figure of its
-# own within 2 s, and removed again the saver goes on over the primary alone.
+# own within 2 s, and removed again the saver goes on over the primary alone. Last the monitors
+# setting: "main" (here a switch) draws on the primary alone and leaves the other black, and the
+# pointer there still ends the saver; "span" (here from the settings file) draws one figure centred
+# on the whole desktop.
 source "$(dirname "$0")/lib.sh"
 
 ROOT_COLOUR='#3d8b2f'
@@ -56,5 +59,36 @@ MONITORS=$primary each_monitor_shows_figure "$WORK_DIR/removed.png" "$ROOT_COLOU
 xdotool mousemove 680 360
 wait_for_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "the saver ended with $EXIT_STATUS after the monitors changed"
+stop_xorg
+
+start_xorg_monitors left
+xsetroot -solid "$ROOT_COLOUR"
+read -r primary second <<<"$MONITORS"
+screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+xdotool mousemove 512 384
+start_program /s --monitors main
+window=$(wait_for_window)
+wait_for_picture "$window"
+sleep 1
+import -window root "$WORK_DIR/main.png"
+MONITORS=$primary each_monitor_shows_figure "$WORK_DIR/main.png" "$ROOT_COLOUR"
+lit=$(convert "$WORK_DIR/main.png" -crop "$second" +repage -alpha off -threshold 0 -format '%[fx:round(w*h*mean)]' info:)
+[ "$lit" -eq 0 ] || fail "main: $lit pixels of the monitor $second are not black"
+xdotool mousemove 560 384
+wait_for_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "main: the pointer on the dark monitor ended the saver with $EXIT_STATUS"
+
+mkdir -p "$WORK_DIR/config/prismhollow"
+printf 'monitors = span\n' >"$WORK_DIR/config/prismhollow/prismhollow.conf"
+xdotool mousemove 512 384
+start_program XDG_CONFIG_HOME="$WORK_DIR/config" /s
+window=$(wait_for_window)
+wait_for_picture "$window"
+sleep 1
+import -window root "$WORK_DIR/span.png"
+MONITORS="$screen+0+0" each_monitor_shows_figure "$WORK_DIR/span.png" "$ROOT_COLOUR"
+xdotool mousemove 560 384
+wait_for_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "span: the pointer ended the saver with $EXIT_STATUS"
 stop_xorg
 echo "saver on two monitors: ok"

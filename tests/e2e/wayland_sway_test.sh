@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # In a Wayland session without Xwayland, the program is sway's own client: full screen on the
 # output to its edges, holding idle off while it runs on its own, ended by Escape; run as the saver
-# by swayidle it covers both outputs, lets the later idle timeout fire and ends on a key.
+# by swayidle with a switch beside it ("/s --wedges 24") it covers both outputs with a 12-fold
+# figure each, lets the later idle timeout fire and ends on a key.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -27,21 +28,35 @@ stop_idle
 press_until '[ -s "$WORK_DIR/run/status" ]' -k Escape
 [ "$(program_status)" = 0 ] || fail "Escape ended the program with $(program_status)"
 
-# The saver, as swayidle starts it: a surface full screen on each output, a figure on each; the
-# later timeout fires while it runs; a key ends it with 0.
+# figure_is EXPECTED SHOT AREA: the figure in AREA of the screenshot repeats EXPECTED times.
+figure_is() {
+    local verdict
+    verdict=$(convert "$2" -crop "$3" +repage -colorspace Gray -resize 200x200! -depth 8 gray:- |
+        python3 "$(dirname "$0")/../tools/figure_folds.py" 200 "$1") || fail "$3 of $2 does not repeat $1 times: $verdict"
+    echo "$3: $verdict"
+}
+
+# The saver, as swayidle starts it with a setting beside it: a surface full screen on each output, a
+# 12-fold figure on each; the later timeout fires while it runs; a key ends it with 0.
 rm -f "$WORK_DIR/run/status"
-as_session_user swayidle timeout 2 "$WORK_DIR/launch /s" timeout 14 "touch $WORK_DIR/run/fired" \
+as_session_user swayidle timeout 2 "$WORK_DIR/launch /s --wedges 24" timeout 14 "touch $WORK_DIR/run/fired" \
     >"$WORK_DIR/swayidle.log" 2>&1 &
 IDLE_PID=$!
 wait_for_windows "HEADLESS-1 1 1280x720 csd"$'\n'"HEADLESS-2 1 1280x720 csd"
 MONITORS="1280x720+0+0 1280x720+1280+0"
 wait_for_outputs_figure "$WORK_DIR/run/saver.png"
+sleep 1
+as_session_user grim "$WORK_DIR/run/saver.png"
+figure_is 12 "$WORK_DIR/run/saver.png" 720x720+280+0
+figure_is 12 "$WORK_DIR/run/saver.png" 720x720+1560+0
 for _ in $(seq 1 60); do
     [ -e "$WORK_DIR/run/fired" ] && break
     sleep 0.5
 done
 [ -e "$WORK_DIR/run/fired" ] || fail "swayidle's later timeout did not fire while the saver ran"
 [ ! -e "$WORK_DIR/run/status" ] || fail "the saver ended by itself: $(cat "$WORK_DIR/run/stderr")"
+# Idle again after the key, swayidle would start the saver once more.
+stop_idle
 press_until '[ -s "$WORK_DIR/run/status" ]' -k space
 [ "$(program_status)" = 0 ] || fail "a key ended the saver with $(program_status)"
 echo "wayland sway: ok"

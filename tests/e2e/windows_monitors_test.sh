@@ -2,8 +2,10 @@
 # The Windows screen saver under Wine on a desktop of two monitors (Xorg's dummy driver): "/s"
 # covers both with a figure on each and not one pixel of the desktop anywhere, and the pointer
 # moving on the second monitor ends it with 0; with the second monitor right of the primary and,
-# smaller, left of it (where Windows gives it negative coordinates). Skipped where the Windows
-# cross toolchain or program is missing, never in CI.
+# smaller, left of it (where Windows gives it negative coordinates). Then the monitors setting:
+# Monitors 2 stored (main) leaves the second monitor black, and "--monitors span" beside /s wins
+# over it with one figure centred on the whole desktop. Skipped where the Windows cross toolchain
+# or program is missing, never in CI.
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
 source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
 
@@ -40,4 +42,34 @@ for layout in right left; do
     timeout -k 5 20 wineserver -k >/dev/null 2>&1 || true
     stop_xorg
 done
+
+start_xorg_monitors left
+xsetroot -solid "$ROOT_COLOUR"
+read -r primary second <<<"$MONITORS"
+screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+timeout -k 10 60 wine reg add 'HKCU\Software\Prismhollow' /v Monitors /t REG_DWORD /d 2 /f >"$WORK_DIR/reg.log" 2>&1 ||
+    fail "could not store Monitors: $(cat "$WORK_DIR/reg.log")"
+for choice in main span; do
+    switches=()
+    [ "$choice" = main ] || switches=(--monitors span)
+    xdotool mousemove 512 384
+    (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$SAVER" /s "${switches[@]}" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+    PROGRAM_PID=$!
+    waits 120 one_window || fail "$choice: /s showed no window: $(cat "$WORK_DIR/stderr")"
+    wait_for_picture "$(cat "$WORK_DIR/window")"
+    sleep 2
+    import -window root "$WORK_DIR/$choice.png"
+    if [ "$choice" = main ]; then
+        MONITORS=$primary each_monitor_shows_figure "$WORK_DIR/main.png" "$ROOT_COLOUR"
+        lit=$(convert "$WORK_DIR/main.png" -crop "$second" +repage -alpha off -threshold 0 -format '%[fx:round(w*h*mean)]' info:)
+        [ "$lit" -eq 0 ] || fail "main: $lit pixels of the monitor $second are not black"
+    else
+        MONITORS="$screen+0+0" each_monitor_shows_figure "$WORK_DIR/span.png" "$ROOT_COLOUR"
+    fi
+    xdotool mousemove 560 384
+    wine_exit_status "$choice: the pointer on the monitor $second"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$choice: the pointer ended /s with $EXIT_STATUS"
+done
+timeout -k 5 20 wineserver -k >/dev/null 2>&1 || true
+stop_xorg
 echo "Windows saver on two monitors: ok"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The screen saver's settings under Wine: /c opens a dialog centred on the primary monitor; OK
-# stores what it shows under HKCU\Software\Prismhollow (read back with `wine reg query`), Cancel
-# stores nothing; /s starts with what is stored (Mirrors 0: a single copy, Wedges 24: a 12-fold
-# figure, Glow 0: no glow in the picture), and a value of another type or out of range starts
-# with the default. Skipped where the
+# stores what it shows under HKCU\Software\Prismhollow (read back with `wine reg query`), the
+# monitors list included, Cancel stores nothing; /s starts with what is stored (Mirrors 0: a
+# single copy, Wedges 24: a 12-fold figure, Glow 0: no glow in the picture), a switch beside /s
+# wins over what is stored, and a value of another type or out of range starts with the default. Skipped where the
 # Windows cross toolchain or program is missing, never in CI.
 
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
@@ -30,6 +30,8 @@ stored() {
     fi
 }
 
+all_stored() { echo "$(stored Glow) / $(stored Mirrors) / $(stored Wedges) / $(stored Monitors)"; }
+
 store() {
     timeout -k 10 60 wine reg add "$KEY" /v "$1" /t "$2" /d "$3" /f >"$WORK_DIR/reg.log" 2>&1 ||
         fail "could not store $1: $(cat "$WORK_DIR/reg.log")"
@@ -42,9 +44,9 @@ forget_all() {
     local try
     for try in 1 2 3; do
         timeout -k 10 60 wine reg delete "$KEY" /f >/dev/null 2>&1 || true
-        [ "$(stored Glow) / $(stored Mirrors) / $(stored Wedges)" = "none / none / none" ] && return 0
+        [ "$(all_stored)" = "none / none / none / none" ] && return 0
     done
-    fail "the stored settings stay after $try deletions: $(stored Glow) / $(stored Mirrors) / $(stored Wedges)"
+    fail "the stored settings stay after $try deletions: $(all_stored)"
 }
 
 # open_dialog: /c, and its window in DIALOG once it shows.
@@ -70,7 +72,7 @@ closed_with_zero() {
 
 expect_stored() {
     local actual
-    actual="$(stored Glow) / $(stored Mirrors) / $(stored Wedges)"
+    actual=$(all_stored)
     [ "$actual" = "$1" ] || fail "$2: stored '$actual', not '$1'"
 }
 
@@ -109,15 +111,15 @@ glow_is() {
         fi
         sleep 1
     done
-    [ "$1" = off ] || fail "$2: the glow is not on ($measured; stored: $(stored Glow) / $(stored Mirrors) / $(stored Wedges))"
+    [ "$1" = off ] || fail "$2: the glow is not on ($measured; stored: $(all_stored))"
     echo "$2: glow off ($measured)"
 }
 
-# saver_shows EXPECTED GLOW WHAT: /s with what is stored now, its figure and glow (on, off or
-# unjudged), ended by the pointer.
+# saver_shows EXPECTED GLOW WHAT [SWITCH...]: /s, with the switches beside it, and what is stored
+# now; its figure and glow (on, off or unjudged), ended by the pointer.
 saver_shows() {
     xdotool mousemove 640 360
-    start_saver /s
+    start_saver /s "${@:4}"
     waits 120 one_window || fail "$3: /s showed no single window: $(cat "$WORK_DIR/stderr")"
     sleep 3
     figure_is "$1" "$3"
@@ -140,19 +142,25 @@ centre_y=$((y + height / 2))
     fail "the dialog is not centred on the screen: $x $y ${width}x${height}"
 press_keys space Return
 closed_with_zero "OK"
-expect_stored "REG_DWORD 0x0 / REG_DWORD 0x1 / REG_DWORD 0x0" "glow unticked, OK"
+expect_stored "REG_DWORD 0x0 / REG_DWORD 0x1 / REG_DWORD 0x0 / REG_DWORD 0x0" "glow unticked, OK"
 
 # The dialog shows what is stored; the mirrors unticked and the last count (24) chosen, OK.
 open_dialog
 press_keys Tab space Tab End Return
 closed_with_zero "OK"
-expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18" "mirrors unticked and 24 chosen, OK"
+expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18 / REG_DWORD 0x0" "mirrors unticked and 24 chosen, OK"
+
+# The monitors list: its last entry, the main monitor only, OK.
+open_dialog
+press_keys Tab Tab Tab End Return
+closed_with_zero "OK"
+expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18 / REG_DWORD 0x2" "main monitor chosen, OK"
 
 # Cancel stores nothing, whatever was changed.
 open_dialog
-press_keys space Tab space Tab Home Escape
+press_keys space Tab space Tab Home Tab Home Escape
 closed_with_zero "Cancel"
-expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18" "changes, then Cancel"
+expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18 / REG_DWORD 0x2" "changes, then Cancel"
 
 # /s reads the stored values.
 forget_all
@@ -165,6 +173,10 @@ saver_shows 12 on "Wedges 24"
 forget_all
 store Glow REG_DWORD 0
 saver_shows many off "Glow 0"
+# A switch beside /s wins over what is stored.
+forget_all
+store Wedges REG_DWORD 20
+saver_shows 12 unjudged "Wedges 20 and /s --wedges 24" --wedges 24
 
 # Values of another type or out of range count as their defaults: glow and mirrors on, wedges
 # changing.

@@ -64,6 +64,59 @@ INSTANTIATE_TEST_SUITE_P(Table, MonitorLayouts, testing::ValuesIn(kLayouts),
                              return std::string(info.param.name);
                          });
 
+// The saver's monitor choice: the same layouts as one viewport over them all, or the primary's
+// alone, wherever it is listed.
+struct ChoiceCase {
+    const char* name;
+    ScreenLayout layout;
+    MonitorChoice choice;
+    std::vector<SceneViewport> viewports;
+};
+
+void PrintTo(const ChoiceCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+const ChoiceCase kChoices[] = {
+    {"EachIsEveryMonitor",
+     {{-1280, 0, 1280, 720}, {{0, 0, 1280, 720}, {-1280, 0, 0, 720}}, 0},
+     MonitorChoice::Each,
+     {{1280, 0, 1280, 720}, {0, 0, 1280, 720}}},
+    {"SpanSecondLeft",
+     {{-1024, 0, 1280, 768}, {{0, 0, 1280, 720}, {-1024, 0, 0, 768}}, 0},
+     MonitorChoice::Span,
+     {{0, 0, 2304, 768}}},
+    {"SpanOneMonitor",
+     {{0, 0, 1920, 1080}, {{0, 0, 1920, 1080}}, 0},
+     MonitorChoice::Span,
+     {{0, 0, 1920, 1080}}},
+    // X's coordinates: the primary right of the other monitor, neither at (0, 0).
+    {"MainAtXsCoordinates",
+     {{0, 0, 2304, 768}, {{1024, 0, 2304, 720}, {0, 0, 1024, 768}}, 0},
+     MonitorChoice::Main,
+     {{1024, 48, 1280, 720}}},
+    {"MainOfNoMonitors", {{0, 0, 0, 0}, {}, 0}, MonitorChoice::Main, {}},
+    {"MainListedFirst",
+     {{0, 0, 2560, 720}, {{0, 0, 1280, 720}, {1280, 0, 2560, 720}}, 0},
+     MonitorChoice::Main,
+     {{0, 0, 1280, 720}}},
+    {"MainListedLastAndLower",
+     {{-1024, 0, 1280, 768}, {{-1024, 0, 0, 768}, {0, 0, 1280, 720}}, 1},
+     MonitorChoice::Main,
+     {{1024, 48, 1280, 720}}},
+};
+
+class MonitorChoices : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(MonitorChoices, LayTheSaversViewports) {
+    EXPECT_EQ(saverViewports(GetParam().layout, GetParam().choice), GetParam().viewports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonitorChoices, testing::ValuesIn(kChoices),
+                         [](const testing::TestParamInfo<ChoiceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(MonitorMeasure, TheOffscreenDisplayIsOneMonitorThatIsTheVirtualScreen) {
     ScreenLayout layout;
     ASSERT_TRUE(measureScreens(&layout));

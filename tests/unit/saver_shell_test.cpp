@@ -40,7 +40,7 @@ protected:
     void start(StartKind kind) {
         StartMode mode;
         mode.kind = kind;
-        glWindow.role = windowRoleFor(mode);
+        glWindow.role = windowRoleFor(mode, RunSettings{});
         ASSERT_TRUE(glWindow.create());
         glWindow.scene = std::make_unique<Kaleidoscope>(320, 240);
     }

@@ -191,20 +191,35 @@ const StartCase kCases[] = {
      0,
      false,
      "\"--root\" is not a number"},
-    {"SettingsWithWindowsSaver",
-     {"/s", "--no-glow"},
+    {"SettingsWithWindowsSettings",
+     {"/c", "--no-glow"},
      nullptr,
      StartKind::Invalid,
      0,
      false,
-     "\"--no-glow\" cannot go with \"/s\""},
-    {"SettingsBeforeWindowsPreview",
-     {"--no-mirrors", "/p", "5"},
+     "\"--no-glow\" cannot go with \"/c\""},
+    {"SettingsBeforePasswordChange",
+     {"--wedges", "12", "/a"},
      nullptr,
      StartKind::Invalid,
      0,
      false,
-     "\"--no-mirrors\" cannot go with \"/p\""},
+     "\"--wedges\" cannot go with \"/a\""},
+    {"MonitorsMissing",
+     {"/s", "--monitors"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "--monitors needs a choice"},
+    {"MonitorsWord",
+     {"/s", "--monitors", "all"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "\"all\" is not a choice of monitors (each, span or main)"},
+    {"MonitorsUpper", {"--root", "--monitors", "Span"}, nullptr, StartKind::Invalid, 0, false, "\"Span\""},
     {"SettingsThenWord",
      {"--no-glow", "now"},
      nullptr,
@@ -264,7 +279,7 @@ TEST_P(StartModeForms, ReadIntoTheirStartMode) {
 INSTANTIATE_TEST_SUITE_P(Forms, StartModeForms, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
-// The settings switches, alone (the keyboard-steered program) and beside each X11 form.
+// The settings switches, alone (the keyboard-steered program) and beside every saver form.
 struct SettingsCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -349,6 +364,28 @@ const SettingsCase kSettingsCases[] = {
      123,
      false,
      {false, true, kChangingWedges}},
+    // swayidle's and MATE's command lines: the Windows saver's switch with the settings beside it.
+    {"WindowsSaverThenWedges",
+     {"/s", "--wedges", "24"},
+     nullptr,
+     StartKind::Saver,
+     0,
+     false,
+     {true, true, 24}},
+    {"SettingsBeforeWindowsSaver",
+     {"--no-mirrors", "--no-glow", "-S"},
+     nullptr,
+     StartKind::Saver,
+     0,
+     false,
+     {false, false, kChangingWedges}},
+    {"WindowsPreviewWithSettings",
+     {"/p", "5", "--wedges", "10"},
+     nullptr,
+     StartKind::Preview,
+     5,
+     false,
+     {true, true, 10}},
 };
 
 void PrintTo(const SettingsCase& testCase, std::ostream* out) {
@@ -363,24 +400,49 @@ TEST_P(StartModeSettings, ReadBesideTheirStartMode) {
     EXPECT_EQ(mode.kind, testCase.kind) << mode.error;
     EXPECT_EQ(mode.window, testCase.window);
     EXPECT_EQ(mode.rootWindow, testCase.rootWindow);
-    EXPECT_EQ(mode.settings.glow, testCase.settings.glow);
-    EXPECT_EQ(mode.settings.mirrors, testCase.settings.mirrors);
-    EXPECT_EQ(mode.settings.wedges, testCase.settings.wedges);
-    EXPECT_FALSE(mode.savedSettings);
+    const SceneSettings settings = withChoices(RunSettings{}, mode.switches).scene;
+    EXPECT_EQ(settings.glow, testCase.settings.glow);
+    EXPECT_EQ(settings.mirrors, testCase.settings.mirrors);
+    EXPECT_EQ(settings.wedges, testCase.settings.wedges);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, StartModeSettings, testing::ValuesIn(kSettingsCases),
                          [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
-TEST(StartModeSettings, OnlyTheWindowsSaverAndPreviewReadTheStoredSettings) {
-    EXPECT_TRUE(parseStartMode({"/s"}, nullptr).savedSettings);
-    EXPECT_TRUE(parseStartMode({"-S"}, nullptr).savedSettings);
-    EXPECT_TRUE(parseStartMode({"/p:1234"}, nullptr).savedSettings);
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {"/c"}, {"/a"}, {"--root"}, {"--window-id", "5"}, {"--no-glow"}}) {
-        EXPECT_FALSE(parseStartMode(arguments, nullptr).savedSettings) << testing::PrintToString(arguments);
+// A switch names only its own setting, so that the stored settings show through the rest.
+TEST(StartModeSettings, SwitchesNameOnlyTheirOwnSettings) {
+    const StartMode mode = parseStartMode({"/s", "--monitors", "main"}, nullptr);
+    EXPECT_EQ(mode.switches.monitors, MonitorChoice::Main);
+    EXPECT_FALSE(mode.switches.glow.has_value());
+    EXPECT_FALSE(mode.switches.mirrors.has_value());
+    EXPECT_FALSE(mode.switches.wedges.has_value());
+    RunSettings stored{SceneSettings{false, false, 16}, MonitorChoice::Span};
+    const RunSettings run =
+        withChoices(stored, parseStartMode({"--root", "--wedges", "24"}, nullptr).switches);
+    EXPECT_FALSE(run.scene.glow);
+    EXPECT_FALSE(run.scene.mirrors);
+    EXPECT_EQ(run.scene.wedges, 24);
+    EXPECT_EQ(run.monitors, MonitorChoice::Span);
+    for (const char* word : {"each", "span", "main"}) {
+        EXPECT_TRUE(parseStartMode({"--monitors", word, "/s"}, nullptr).switches.monitors.has_value())
+            << word;
     }
-    EXPECT_FALSE(parseStartMode({}, "0x400001").savedSettings);
+    EXPECT_EQ(parseStartMode({"-monitors", "span", "-root"}, nullptr).switches.monitors, MonitorChoice::Span);
+}
+
+// Every saver form reads what is stored; the program on its own, /c and /a read nothing.
+TEST(StartModeSettings, EverySaverFormReadsTheStoredSettings) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"/s"}, {"-S"}, {"/p:1234"}, {"--root"}, {"--window-id", "5"}, {"/s", "--no-glow"}}) {
+        EXPECT_TRUE(readsStoredSettings(parseStartMode(arguments, nullptr)))
+            << testing::PrintToString(arguments);
+    }
+    EXPECT_TRUE(readsStoredSettings(parseStartMode({}, "0x400001")));
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"/c"}, {"/a"}, {"--no-glow"}, {"--help"}, {"1234"}}) {
+        EXPECT_FALSE(readsStoredSettings(parseStartMode(arguments, nullptr)))
+            << testing::PrintToString(arguments);
+    }
 }
 
 TEST(CommandLine, SplitsAtBlanksAsWindowsHostsWriteIt) {

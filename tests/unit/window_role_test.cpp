@@ -51,7 +51,7 @@ TEST_P(WindowRoles, FollowFromTheStartMode) {
     start.kind = GetParam().kind;
     start.window = GetParam().window;
     start.rootWindow = GetParam().rootWindow;
-    const WindowRole role = windowRoleFor(start);
+    const WindowRole role = windowRoleFor(start, RunSettings{});
     const WindowRole& expected = GetParam().role;
     EXPECT_EQ(role.takesKeys, expected.takesKeys);
     EXPECT_EQ(role.endsOnAnyInput, expected.endsOnAnyInput);
@@ -71,11 +71,12 @@ TEST(WindowRoles, CarryTheStartsSettingsToEveryPicture) {
     for (const StartKind kind : {StartKind::Program, StartKind::Saver, StartKind::Preview}) {
         StartMode start;
         start.kind = kind;
-        start.settings = SceneSettings{false, false, 18};
-        const WindowRole role = windowRoleFor(start);
+        const WindowRole role =
+            windowRoleFor(start, RunSettings{SceneSettings{false, false, 18}, MonitorChoice::Span});
         EXPECT_FALSE(role.settings.glow);
         EXPECT_FALSE(role.settings.mirrors);
         EXPECT_EQ(role.settings.wedges, 18);
+        EXPECT_EQ(role.monitors, MonitorChoice::Span);
     }
 }
 

@@ -1,0 +1,43 @@
+// Laying one place's settings over another's, and reading the words for them.
+#include "app/run_settings.h"
+
+#include <cctype>
+
+RunSettings withChoices(RunSettings base, const SettingChoices& choices) {
+    base.scene.glow = choices.glow.value_or(base.scene.glow);
+    base.scene.mirrors = choices.mirrors.value_or(base.scene.mirrors);
+    base.scene.wedges = choices.wedges.value_or(base.scene.wedges);
+    base.monitors = choices.monitors.value_or(base.monitors);
+    return base;
+}
+
+bool readWedgeCount(const std::string& text, std::int32_t& count) {
+    if (text.empty() || text.size() > 2) {
+        return false;
+    }
+    std::int32_t value = 0;
+    for (const char character : text) {
+        if (std::isdigit(static_cast<unsigned char>(character)) == 0) {
+            return false;
+        }
+        value = value * 10 + (character - '0');
+    }
+    if (!isWedgeCount(value)) {
+        return false;
+    }
+    count = value;
+    return true;
+}
+
+bool readMonitorChoice(const std::string& text, MonitorChoice& choice) {
+    if (text == "each") {
+        choice = MonitorChoice::Each;
+    } else if (text == "span") {
+        choice = MonitorChoice::Span;
+    } else if (text == "main") {
+        choice = MonitorChoice::Main;
+    } else {
+        return false;
+    }
+    return true;
+}
