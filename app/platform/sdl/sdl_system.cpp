@@ -116,6 +116,11 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 
 // ---- Test seams --------------------------------------------------------------------------
 
+void useDisplaylessVideo() {
+    // SDL's offscreen driver: windows in memory, with EGL's surfaceless GL contexts.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
 void failNextPlatformCall(PlatformCall call) {
     sdlplatform::state.pendingFaults.insert(call);
 }
