@@ -42,7 +42,7 @@ struct PlatformDeviceContext {
 };
 
 // What a display system keeps for one window or GL context beyond the common fields; each system
-// defines its own (x11/, wayland/), and only that system looks inside.
+// defines its own in its folder, and only that system looks inside.
 struct WindowSystemPart {
     virtual ~WindowSystemPart() = default;
 };

@@ -1,6 +1,6 @@
 // The display system of any SDL video driver without one of its own (the offscreen driver the
 // tests draw with, say): SDL's displays, display 0 the primary, and one SDL window per window. The
-// X11 and Wayland systems take the rows in which they behave the same.
+// systems with tables of their own take the rows in which they behave the same.
 #include <algorithm>
 #include <cmath>
 

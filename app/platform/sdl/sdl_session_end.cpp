@@ -36,11 +36,11 @@ void onHangUp(int) {
 
 namespace sdlplatform {
 
-// After a broken connection nothing may talk to the display again (Xlib's manual: its handler
-// must not return). So the way out releases nothing of the display (no window, context or
-// connection; no static destructor that would) and leaves the rest to the system. A thread that
-// watches the connection may take it while the main thread does: the first one ends the process,
-// and the other waits here for that.
+// After a broken connection nothing may talk to the display again (a display library's handler
+// of a broken connection must not return). So the way out releases nothing of the display (no window, context
+// or connection; no static destructor that would) and leaves the rest to the system. A thread that watches
+// the connection may take it while the main thread does: the first one ends the process, and the other waits
+// here for that.
 void endWithLostDisplay(const char* name) {
     static std::mutex ending;
     ending.lock();

@@ -4,7 +4,6 @@
 // that its macros do not reach the shared files.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
