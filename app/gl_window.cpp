@@ -39,7 +39,7 @@ bool GlWindow::create() {
     DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     int outerWidth = width;
     int outerHeight = height;
-    if (run.parent != nullptr) {
+    if (role.parent != WindowParent::None) {
         // A child window takes no part in activation and leaves the cursor to its parent's owner.
         exStyle = 0;
         style |= WS_CHILD | WS_VISIBLE;
@@ -65,7 +65,7 @@ bool GlWindow::create() {
         return false;
     }
 
-    ShowWindow(window, run.parent != nullptr ? SW_SHOWNA : SW_SHOWNORMAL);
+    ShowWindow(window, role.parent != WindowParent::None ? SW_SHOWNA : SW_SHOWNORMAL);
     if (role.endsOnAnyInput) {
         GetCursorPos(&run.cursorStart);
     }

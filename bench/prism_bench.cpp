@@ -189,7 +189,7 @@ int runBenchmark(const Options& options) {
 void usage() {
     std::fprintf(stderr,
                  "usage: prism_bench [--quick] [--size WxH] [--no-callgrind] [--only "
-                 "frames|snapshots|instructions|startup]\n"
+                 "frames|snapshots|instructions|startup] [--on-display]\n"
                  "       prism_bench --layout\n");
 }
 
@@ -237,8 +237,12 @@ int dispatch(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // A GL context without a display, as the tests have; message boxes are recorded, not shown.
-    // SDL_VIDEODRIVER=x11 with a DISPLAY measures real windows of an X server instead.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // --on-display, last, measures real windows of the session's display instead.
+    if (argc >= 2 && std::strcmp(argv[argc - 1], "--on-display") == 0) {
+        --argc;
+    } else {
+        useDisplaylessVideo();
+    }
     captureMessageBoxes(true);
     const int status = dispatch(argc, argv);
     shutdownPlatform();

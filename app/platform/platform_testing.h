@@ -1,12 +1,18 @@
-// Test seams of the platform layer: make an operation fail once or act at it, drive the performance counter
-// by hand, catch message boxes instead of showing them, hand the program input as the display system
-// would, and count what is still alive. Only tests, tools and the benchmark include this; the program
-// never calls it. resetPlatformState() (platform.h) undoes all of it but the capture of message boxes.
+// Test seams of the platform layer: run without a display, make an operation fail once or act at it, drive
+// the performance counter by hand, catch message boxes instead of showing them, hand the program input as the
+// display system would, and count what is still alive. Only tests, tools and the benchmark include this; the
+// program never calls it. resetPlatformState() (platform.h) undoes all of it but the capture of message
+// boxes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// From now on the program's windows are made without any display: their GL contexts are real ones
+// of the system's GL library, and nobody sees the windows. Called before the first window; tests
+// and the benchmark start with it.
+void useDisplaylessVideo();
 
 enum class PlatformCall {
     GetWindowRect,

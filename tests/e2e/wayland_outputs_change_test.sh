@@ -17,17 +17,21 @@ MONITORS="1280x720+0+0"
 wait_for_outputs_figure "$WORK_DIR/run/one.png"
 
 # covered_within_2s EXPECTED_WINDOWS SHOT: within 2 s the program has these full-screen surfaces
-# and every monitor of MONITORS shows its figure.
+# and every monitor of MONITORS shows its figure. Judged by what a look begun after the 2 s finds:
+# on a busy machine one look (sway's tree, a screenshot, its check) can take longer than that, and
+# what it saw at its start says nothing of the program at the end of the 2 s.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 covered_within_2s() {
-    local deadline=$((SECONDS + 2)) windows
+    local deadline=$(($(now_ms) + 2000)) windows looked
     while :; do
+        looked=$(now_ms)
         windows=$(program_windows)
         as_session_user grim "$2" 2>/dev/null || true
         if [ "$windows" = "$1" ] && (each_monitor_shows_figure "$2" "$BACKGROUND") >/dev/null 2>&1; then
             return 0
         fi
         [ ! -e "$WORK_DIR/run/status" ] || fail "the saver ended: $(cat "$WORK_DIR/run/stderr")"
-        if [ "$SECONDS" -gt "$deadline" ]; then
+        if [ "$looked" -gt "$deadline" ]; then
             [ "$windows" = "$1" ] || fail "2 s after the change the program's windows are:"$'\n'"$windows"$'\n'"not:"$'\n'"$1"
             each_monitor_shows_figure "$2" "$BACKGROUND"
             fail "2 s after the change the outputs are not covered"

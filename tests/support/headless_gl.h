@@ -1,4 +1,4 @@
-// A real GL context for tests: a hidden window of the offscreen video driver, made through the
+// A real GL context for tests: a hidden window of the platform's display-less video, made through the
 // platform layer the program uses, current for the object's lifetime.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Test entry: SDL's offscreen driver gives every test a real Mesa GL context without a display,
+// Test entry: the platform's display-less video gives every test a real Mesa GL context without a display,
 // message boxes are recorded instead of shown, and every test starts from a fresh process state.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ class FreshProcessState : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     keepGlDriverLoaded();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    useDisplaylessVideo();
     captureMessageBoxes(true);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);

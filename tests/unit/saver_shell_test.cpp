@@ -36,12 +36,15 @@ protected:
     }
 
     // The window and scene of a run started as `kind`. (A preview's own window is a child of another
-    // program's window, which the offscreen driver has none of; its routing is the same.)
+    // program's window, which the display-less video has none of: it is made as a window of its
+    // own, and then has the preview's role again; its routing is the same.)
     void start(StartKind kind) {
         StartMode mode;
         mode.kind = kind;
         glWindow.role = windowRoleFor(mode, RunSettings{});
+        glWindow.role.parent = WindowParent::None;
         ASSERT_TRUE(glWindow.create());
+        glWindow.role = windowRoleFor(mode, RunSettings{});
         glWindow.scene = std::make_unique<Kaleidoscope>(320, 240);
     }
 

@@ -25,7 +25,7 @@ PlatformWindow* usableWindow(HDC deviceContext) {
 
 void deleteContext(PlatformGlContext* context) {
     if (context == state.currentContext) {
-        SDL_GL_MakeCurrent(context->window->sdlWindow.get(), nullptr);
+        SDL_GL_MakeCurrent(sdlplatform::glSurfaceOf(*context->window), nullptr);
         state.currentContext = nullptr;
     }
     state.contexts.erase(std::find_if(state.contexts.begin(), state.contexts.end(),
@@ -37,16 +37,11 @@ void deleteContext(PlatformGlContext* context) {
 namespace sdlplatform {
 
 bool bindContext(PlatformGlContext* context) {
-    if (SDL_GL_MakeCurrent(context->window->sdlWindow.get(), context->context.get()) != 0) {
+    if (SDL_GL_MakeCurrent(glSurfaceOf(*context->window), context->context.get()) != 0) {
         return false;
     }
     state.currentContext = context;
-    // A Wayland buffer swap waits for the compositor's next frame, once per surface; the shell
-    // paces the frames itself.
-    if (onWayland()) {
-        SDL_GL_SetSwapInterval(0);
-    }
-    return fitOutputsFramebuffer(context);
+    return displaySystem().fitContext(context);
 }
 
 void forgetContextsOf(PlatformWindow* window) {
@@ -123,19 +118,19 @@ HGLRC wglCreateContext(HDC deviceContext) {
         deviceContext->pixelFormat == 0) {
         return nullptr;
     }
-    SdlContextHandle context(SDL_GL_CreateContext(window->sdlWindow.get()));
+    SdlContextHandle context(SDL_GL_CreateContext(sdlplatform::glSurfaceOf(*window)));
     if (context == nullptr) {
         return nullptr;
     }
     // SDL makes a new context current, which a new context must not be: the previous one comes back.
     if (state.currentContext != nullptr) {
-        SDL_GL_MakeCurrent(state.currentContext->window->sdlWindow.get(),
+        SDL_GL_MakeCurrent(sdlplatform::glSurfaceOf(*state.currentContext->window),
                            state.currentContext->context.get());
     } else {
-        SDL_GL_MakeCurrent(window->sdlWindow.get(), nullptr);
+        SDL_GL_MakeCurrent(sdlplatform::glSurfaceOf(*window), nullptr);
     }
     state.contexts.push_back(
-        std::make_unique<PlatformGlContext>(PlatformGlContext{std::move(context), window}));
+        std::make_unique<PlatformGlContext>(PlatformGlContext{std::move(context), window, nullptr}));
     return state.contexts.back().get();
 }
 
@@ -143,7 +138,7 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
     sdlplatform::runTestActions(PlatformCall::MakeCurrent);
     if (glContext == nullptr) {
         if (state.currentContext != nullptr) {
-            SDL_GL_MakeCurrent(state.currentContext->window->sdlWindow.get(), nullptr);
+            SDL_GL_MakeCurrent(sdlplatform::glSurfaceOf(*state.currentContext->window), nullptr);
             state.currentContext = nullptr;
         }
         return TRUE;
@@ -174,18 +169,13 @@ BOOL wglDeleteContext(HGLRC glContext) {
 
 BOOL SwapBuffers(HDC deviceContext) {
     PlatformWindow* window = usableWindow(deviceContext);
-    if (window == nullptr || window->sdlWindow == nullptr) {
+    if (window == nullptr || sdlplatform::glSurfaceOf(*window) == nullptr) {
         return FALSE;
     }
-    bool shown = true;
-    if (!window->outputs.empty()) {
-        shown = sdlplatform::showOnOutputs(window);
-    } else {
-        SDL_GL_SwapWindow(window->sdlWindow.get());
-    }
-    // A Wayland swap waits for the compositor, and SDL reports a connection that failed there
-    // only at its next look at the events: checked here, the program ends a frame sooner.
-    sdlplatform::endIfDisplayLost(window);
+    const bool shown = sdlplatform::displaySystem().present(window);
+    // SDL may report a connection that failed during the swap only at its next look at the
+    // events: checked here, the program ends a frame sooner.
+    sdlplatform::displaySystem().endIfConnectionLost(window);
     if (!shown) {
         return FALSE;
     }

@@ -95,18 +95,19 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
         post(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->clientWidth, window->clientHeight));
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // A window over several outputs keeps its size: each output's surface shows its part.
-        if (!window->outputs.empty()) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // A window drawn on several surfaces keeps its size: each shows its part.
+        if (!sdlplatform::displaySystem().followsSurfaceSize(*window)) {
             break;
         }
-        // The client size is in pixels, which a scaled Wayland output has more of than SDL's units.
-        SDL_GL_GetDrawableSize(window->sdlWindow.get(), &window->clientWidth, &window->clientHeight);
+        // The client size is in pixels, which a scaled output has more of than SDL's units.
+        SDL_Window* surface = sdlplatform::glSurfaceOf(*window);
+        SDL_GL_GetDrawableSize(surface, &window->clientWidth, &window->clientHeight);
         post(window, WM_SIZE,
-             (SDL_GetWindowFlags(window->sdlWindow.get()) & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED
-                                                                                       : SIZE_RESTORED,
+             (SDL_GetWindowFlags(surface) & SDL_WINDOW_MAXIMIZED) != 0 ? SIZE_MAXIMIZED : SIZE_RESTORED,
              MAKELPARAM(window->clientWidth, window->clientHeight));
         break;
+    }
     default:
         break;
     }
@@ -127,16 +128,15 @@ void translate(const SDL_Event& event) {
         translateWindowEvent(event.window);
         break;
     case SDL_DISPLAYEVENT:
-        // On X11 RandR reports every change, SDL only some.
-        if (!sdlplatform::watchingMonitors()) {
-            sdlplatform::tellWindowsDisplayChanged();
-        }
+        sdlplatform::displaySystem().displaysChanged();
         break;
     case SDL_QUIT:
         // An interrupt or termination signal asks the program to close, as the close button does.
-        // SDL also sends it when the close button of its only window is pressed, and when the
-        // Wayland connection has failed, which ends the program at once.
-        sdlplatform::endIfDisplayLost(sdlplatform::newestWindow());
+        // SDL also sends it when the close button of its only window is pressed, and when its
+        // connection to the display has failed, which ends the program at once.
+        if (PlatformWindow* window = sdlplatform::newestWindow()) {
+            sdlplatform::displaySystem().endIfConnectionLost(window);
+        }
         if (PlatformWindow* window = sdlplatform::newestWindow()) {
             post(window, WM_CLOSE, 0, 0);
         }
@@ -154,9 +154,7 @@ void pumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         translate(event);
     }
-    sdlplatform::pumpHostEvents();
-    sdlplatform::pumpMonitorEvents();
-    sdlplatform::followFullScreenRequests();
+    sdlplatform::displaySystem().pump();
 }
 
 bool matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {

@@ -1,117 +1,31 @@
-// The monitors: RandR's on X11, as they are now, and elsewhere SDL's displays; the first one the
-// primary, and the virtual screen the smallest rectangle that holds them all.
-//
-// Wayland gives outputs no shared coordinates and SDL measures them in the compositor's scaled
-// units, so there each output is measured in its real pixels and the outputs are laid out in a
-// row, the primary at (0, 0): a window over such a rectangle is drawn on each output's own surface
-// (sdl_output_surfaces.cpp).
+// The monitors as the display system reports them now, the first one the primary, and the virtual
+// screen the smallest rectangle that holds them all.
 #include <algorithm>
 #include <vector>
 
 #include "app/platform/sdl/sdl_state.h"
 
-namespace {
-
-using sdlplatform::monitorHandles;
-using sdlplatform::state;
-
-struct Monitor {
-    RECT bounds;
-    RECT work;  // the part left free of panels
-};
-
-RECT rectOf(const SDL_Rect& rect) {
-    return RECT{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
-}
-
-// An output's size in pixels: SDL lists its modes largest first, and on Wayland every mode but
-// the output's own is a scaled one that SDL offers to emulate.
-bool outputPixels(int display, int* width, int* height) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(display, 0, &mode) != 0) {
-        return false;
-    }
-    *width = mode.w;
-    *height = mode.h;
-    return true;
-}
-
-bool waylandOutputRect(int display, RECT* rect) {
-    int left = 0;
-    int width = 0;
-    int height = 0;
-    for (int before = 0; before < display; ++before) {
-        if (!outputPixels(before, &width, &height)) {
-            return false;
-        }
-        left += width;
-    }
-    if (!outputPixels(display, &width, &height)) {
-        return false;
-    }
-    *rect = RECT{left, 0, left + width, height};
-    return true;
-}
-
-}  // namespace
-
-bool sdlplatform::displayRect(int display, RECT* rect) {
-    if (onWayland()) {
-        return waylandOutputRect(display, rect);
-    }
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
-        return false;
-    }
-    *rect = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-    return true;
-}
-
-float sdlplatform::displayScale(int display) {
-    SDL_Rect bounds;
-    int width = 0;
-    int height = 0;
-    if (!onWayland() || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 ||
-        !outputPixels(display, &width, &height)) {
-        return 1.0F;
-    }
-    return static_cast<float>(width) / static_cast<float>(bounds.w);
-}
-
-namespace {
-
-std::vector<Monitor> sdlDisplays() {
-    std::vector<Monitor> monitors;
-    const int count = std::clamp(SDL_GetNumVideoDisplays(), 0, static_cast<int>(monitorHandles.size()));
-    for (int display = 0; display < count; ++display) {
-        RECT rect;
-        SDL_Rect usable;
-        if (!sdlplatform::displayRect(display, &rect)) {
-            continue;
-        }
-        // Wayland tells no client where panels are.
-        const bool knowsPanels = !sdlplatform::onWayland() && SDL_GetDisplayUsableBounds(display, &usable) == 0;
-        monitors.push_back({rect, knowsPanels ? rectOf(usable) : rect});
-    }
-    return monitors;
-}
+namespace sdlplatform {
 
 std::vector<Monitor> currentMonitors() {
-    if (!sdlplatform::ensureVideo()) {
+    if (!ensureVideo()) {
         return {};
     }
-    std::vector<RECT> randr;
-    if (!sdlplatform::randrMonitors(&randr)) {
-        return sdlDisplays();
-    }
-    std::vector<Monitor> monitors;
-    for (const RECT& rect : randr) {
-        if (monitors.size() < monitorHandles.size()) {
-            monitors.push_back({rect, rect});
-        }
+    std::vector<Monitor> monitors = displaySystem().monitors();
+    if (monitors.size() > monitorHandles.size()) {
+        monitors.resize(monitorHandles.size());
     }
     return monitors;
 }
+
+}  // namespace sdlplatform
+
+namespace {
+
+using sdlplatform::currentMonitors;
+using sdlplatform::Monitor;
+using sdlplatform::monitorHandles;
+using sdlplatform::state;
 
 RECT virtualScreen() {
     const std::vector<Monitor> monitors = currentMonitors();

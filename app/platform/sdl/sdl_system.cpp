@@ -7,7 +7,7 @@
 namespace sdlplatform {
 
 bool ensureVideo() {
-    if (session.videoRunning) {
+    if (session.sdl.videoRunning) {
         return true;
     }
     // Named so that the desktop can say who keeps the screen awake.
@@ -21,22 +21,17 @@ bool ensureVideo() {
     if (!startVideoDriver()) {
         return false;
     }
-    session.videoRunning = true;
-    session.wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
-    watchSessionEnd();
-    watchMonitors();
+    session.sdl.videoRunning = true;
+    watchHangUp();
+    displaySystem().start();
     // Without a GL library no window can get a pixel format, which reports the failure.
-    session.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    session.sdl.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     applyWindowPresence();
     return true;
 }
 
 bool videoStarted() {
-    return session.videoRunning;
-}
-
-bool onWayland() {
-    return session.wayland;
+    return session.sdl.videoRunning;
 }
 
 bool consumeFault(PlatformCall call) {
@@ -68,14 +63,16 @@ void runTestActions(PlatformCall call) {
 
 void shutdownPlatform() {
     resetPlatformState();
-    sdlplatform::restoreXErrorHandler();
-    if (sdlplatform::session.glLibraryLoaded) {
+    // Also without video: another program's window may have been asked about before it started.
+    const sdlplatform::DisplaySystem& system = sdlplatform::displaySystem();
+    system.stop();
+    if (sdlplatform::session.sdl.glLibraryLoaded) {
         SDL_GL_UnloadLibrary();
     }
-    if (sdlplatform::session.videoRunning) {
-        sdlplatform::stopWatchingDisplayConnection();
+    if (sdlplatform::session.sdl.videoRunning) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        sdlplatform::stopWatchingSessionEnd();
+        system.finish();
+        sdlplatform::stopWatchingHangUp();
     }
     sdlplatform::session = sdlplatform::Session{};
     SDL_Quit();
@@ -100,7 +97,7 @@ void Sleep(DWORD milliseconds) {
 }
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
-    if (sdlplatform::session.capturingBoxes) {
+    if (sdlplatform::session.sdl.capturingBoxes) {
         sdlplatform::state.capturedBoxes.emplace_back(text);
         return 1;
     }
@@ -118,6 +115,11 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
 }
 
 // ---- Test seams --------------------------------------------------------------------------
+
+void useDisplaylessVideo() {
+    // SDL's offscreen driver: windows in memory, with EGL's surfaceless GL contexts.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
 
 void failNextPlatformCall(PlatformCall call) {
     sdlplatform::state.pendingFaults.insert(call);
@@ -146,7 +148,7 @@ void useRealPerformanceCounter() {
 }
 
 void captureMessageBoxes(bool capture) {
-    sdlplatform::session.capturingBoxes = capture;
+    sdlplatform::session.sdl.capturingBoxes = capture;
 }
 
 const std::vector<std::string>& capturedMessageBoxes() {

@@ -33,7 +33,8 @@ Uint32 deliverFromTimer(Uint32, void* packed) {
 
 TestWindowName newestWindowName() {
     const PlatformWindow* newest = sdlplatform::newestWindow();
-    return newest != nullptr ? newest->sdlWindowId : 0;
+    SDL_Window* surface = newest != nullptr ? sdlplatform::glSurfaceOf(*newest) : nullptr;
+    return surface != nullptr ? SDL_GetWindowID(surface) : 0;
 }
 
 void deliverTestInput(const TestInput& input) {

@@ -1,8 +1,8 @@
 // Window classes and windows over SDL: creation with its WM_CREATE and WM_SIZE, showing,
 // moving, destruction, per-window user data, default message handling, the desktop, the cursor,
-// and child windows drawn straight into another program's window.
+// and child windows drawn straight into another program's window. What a window is in the display
+// server is the display system's (display_system.h).
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -10,9 +10,12 @@
 
 namespace {
 
+using sdlplatform::displaySystem;
 using sdlplatform::state;
 
-constexpr DWORD kThickFrame = 0x00040000;
+bool isChild(const PlatformWindow& window) {
+    return (window.style & WS_CHILD) != 0;
+}
 
 // On Windows the system asks the foreground window (WM_SYSCOMMAND) when its idle time runs out,
 // and the window may refuse. Here idle time belongs to another program (the session's screen
@@ -21,7 +24,7 @@ constexpr DWORD kThickFrame = 0x00040000;
 // one switch, so only a window that refuses both holds them off; a child window in a host's is
 // never asked, as on Windows, where a child is never the foreground window.
 bool refusesIdle(PlatformWindow* window) {
-    if ((window->style & WS_CHILD) != 0) {
+    if (isChild(*window)) {
         return false;
     }
     constexpr LPARAM kDisplayOff = 2;
@@ -34,66 +37,24 @@ bool refusesIdle(PlatformWindow* window) {
     return refused;
 }
 
-// Whether the window's rectangle is exactly one display's.
-bool coversOneDisplay(const PlatformWindow& window) {
-    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
-        RECT bounds;
-        if (sdlplatform::displayRect(display, &bounds) && bounds.left == window.x && bounds.top == window.y &&
-            bounds.right - bounds.left == window.clientWidth &&
-            bounds.bottom - bounds.top == window.clientHeight) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
+
+void SdlWindowRelease::operator()(SDL_Window* window) const {
+    sdlplatform::displaySystem().destroySurface(window);
+}
 
 namespace sdlplatform {
 
 bool realiseWindow(PlatformWindow* window) {
-    if (window->foreignWindow != 0) {
-        // Another program's window keeps the visual it was made with.
-        if (window->sdlWindow != nullptr) {
-            return true;
-        }
-        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-        window->sdlWindow.reset(SDL_CreateWindowFrom(reinterpret_cast<const void*>(window->foreignWindow)));
-        window->sdlWindowId = window->sdlWindow != nullptr ? SDL_GetWindowID(window->sdlWindow.get()) : 0;
+    // A child has its host's window, which keeps the visual it was made with.
+    if (isChild(*window)) {
         return window->sdlWindow != nullptr;
     }
-    if (drawsOnOutputSurfaces(*window)) {
-        if (!realiseOutputSurfaces(window)) {
-            return false;
-        }
-        sdlplatform::watchDisplayConnection(window);
-        return true;
-    }
-    // High DPI: on a scaled Wayland output the window's GL drawable has the output's real pixels.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if ((window->style & WS_POPUP) != 0) {
-        flags |= SDL_WINDOW_BORDERLESS;
-    }
-    if ((window->style & kThickFrame) != 0) {
-        flags |= SDL_WINDOW_RESIZABLE;
-    }
-    if ((window->exStyle & WS_EX_TOPMOST) != 0) {
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    }
-    // Sizes are pixels; SDL's window sizes are in the compositor's scaled units.
-    const float scale = displayScale(0);
-    const auto units = [scale](int pixels) {
-        return std::max(static_cast<int>(std::lround(static_cast<float>(pixels) / scale)), 1);
-    };
-    SdlWindowHandle created(SDL_CreateWindow(window->title.c_str(), window->x, window->y,
-                                             units(window->clientWidth), units(window->clientHeight), flags));
-    if (created == nullptr) {
-        return false;
-    }
-    window->sdlWindowId = SDL_GetWindowID(created.get());
-    window->sdlWindow = std::move(created);
-    sdlplatform::watchDisplayConnection(window);
-    return true;
+    return displaySystem().makeSurfaces(window);
+}
+
+SDL_Window* glSurfaceOf(const PlatformWindow& window) {
+    return isChild(window) ? window.sdlWindow.get() : displaySystem().glSurface(window);
 }
 
 PlatformWindow* findWindow(HWND window) {
@@ -119,10 +80,7 @@ PlatformWindow* windowFromSdlId(Uint32 id) {
         return nullptr;
     }
     for (const auto& owned : state.windows) {
-        const bool oneOfItsOutputs =
-            std::any_of(owned->outputs.begin(), owned->outputs.end(),
-                        [id](const OutputSurface& output) { return output.id == id; });
-        if (owned->sdlWindowId == id || oneOfItsOutputs) {
+        if (owned->sdlWindowId == id || displaySystem().showsSurface(*owned, id)) {
             return owned.get();
         }
     }
@@ -197,19 +155,22 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
         return FALSE;
     }
     if (window == &sdlplatform::desktopWindow) {
-        return sdlplatform::ensureVideo() && sdlplatform::displayRect(0, rect) ? TRUE : FALSE;
+        if (!sdlplatform::ensureVideo()) {
+            return FALSE;
+        }
+        const std::vector<sdlplatform::Monitor> monitors = sdlplatform::currentMonitors();
+        if (monitors.empty()) {
+            return FALSE;
+        }
+        *rect = monitors.front().bounds;
+        return TRUE;
     }
     PlatformWindow* found = sdlplatform::findWindow(window);
     if (found == nullptr) {
         return FALSE;
     }
-    int x = found->x;
-    int y = found->y;
-    // A Wayland client is not told where its windows are.
-    if (found->sdlWindow != nullptr && !sdlplatform::onWayland()) {
-        SDL_GetWindowPosition(found->sdlWindow.get(), &x, &y);
-    }
-    *rect = RECT{x, y, x + found->clientWidth, y + found->clientHeight};
+    const POINT position = isChild(*found) ? POINT{found->x, found->y} : displaySystem().position(*found);
+    *rect = RECT{position.x, position.y, position.x + found->clientWidth, position.y + found->clientHeight};
     return TRUE;
 }
 
@@ -219,7 +180,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
         return FALSE;
     }
     if (found == nullptr) {
-        return sdlplatform::hostClientRect(window, rect) ? TRUE : FALSE;
+        return displaySystem().hostClientRect(window, rect) ? TRUE : FALSE;
     }
     *rect = RECT{0, 0, found->clientWidth, found->clientHeight};
     return TRUE;
@@ -244,11 +205,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     // A child window is drawn straight into its parent, which only another program's window can be.
     const bool child = (style & WS_CHILD) != 0;
-    if (child && (sdlplatform::findWindow(parent) != nullptr || !sdlplatform::isHostWindow(parent))) {
+    if (child && (sdlplatform::findWindow(parent) != nullptr || !displaySystem().isHostWindow(parent))) {
         return nullptr;
     }
 
-    // The SDL window waits for the pixel format: an X window's visual is fixed when it is made.
+    // The SDL window waits for the pixel format: a display system may fix a window's visual when it
+    // is made.
     auto owned = std::make_unique<PlatformWindow>();
     PlatformWindow* window = owned.get();
     window->procedure = windowClass->second.procedure;
@@ -260,8 +222,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->clientWidth = std::max(width, 0);
     window->clientHeight = std::max(height, 0);
     window->deviceContext.window = window;
-    window->foreignWindow = child ? sdlplatform::hostXWindow(parent) : 0;
-    if (child && (!sdlplatform::realiseWindow(window) || !sdlplatform::watchHost(parent, window))) {
+    if (child && !displaySystem().adoptHost(window, parent)) {
         return nullptr;
     }
     state.windows.push_back(std::move(owned));
@@ -285,7 +246,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
     if (found == nullptr) {
         return FALSE;
     }
-    if (found->sdlWindow == nullptr) {
+    if (sdlplatform::glSurfaceOf(*found) == nullptr) {
         if (showCommand == SW_HIDE) {
             return FALSE;
         }
@@ -295,10 +256,12 @@ BOOL ShowWindow(HWND window, int showCommand) {
             return FALSE;
         }
     }
-    const bool wasVisible = (SDL_GetWindowFlags(found->sdlWindow.get()) & SDL_WINDOW_SHOWN) != 0;
-    const std::vector<SDL_Window*> surfaces = sdlplatform::surfacesOf(*found);
+    const bool wasVisible = found->shown;
     if (showCommand == SW_HIDE) {
-        std::for_each(surfaces.begin(), surfaces.end(), SDL_HideWindow);
+        if (!isChild(*found)) {
+            displaySystem().hide(found);
+        }
+        found->shown = false;
         return wasVisible ? TRUE : FALSE;
     }
     // Held off before the window shows: asking the session's services may start one (D-Bus's
@@ -306,20 +269,10 @@ BOOL ShowWindow(HWND window, int showCommand) {
     found->refusesIdle = refusesIdle(found);
     sdlplatform::applyWindowPresence();
     // A child drawn into its host is shown as the host is, and never raised.
-    if (found->foreignWindow == 0) {
-        for (SDL_Window* surface : surfaces) {
-            SDL_ShowWindow(surface);
-            if (showCommand != SW_SHOWNA) {
-                SDL_RaiseWindow(surface);
-            }
-        }
-        // Asked once the window manager has mapped the window: weston's does not take the state
-        // from a window it has not mapped yet (and may not have taken it in even then).
-        if ((found->style & WS_POPUP) != 0 && sdlplatform::x11UnderWaylandCompositor() &&
-            coversOneDisplay(*found)) {
-            sdlplatform::askForFullScreen(found);
-        }
+    if (!isChild(*found)) {
+        displaySystem().show(found, showCommand != SW_SHOWNA);
     }
+    found->shown = true;
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
                               MAKELPARAM(found->clientWidth, found->clientHeight));
     return wasVisible ? TRUE : FALSE;
@@ -333,8 +286,10 @@ BOOL DestroyWindow(HWND window) {
     }
     sdlplatform::sendToWindow(window, WM_DESTROY, 0, 0);
     sdlplatform::forgetContextsOf(found);
-    sdlplatform::forgetHost(found);
-    if (found->sdlWindow != nullptr) {
+    if (isChild(*found)) {
+        displaySystem().forgetHost(found);
+    }
+    if (sdlplatform::glSurfaceOf(*found) != nullptr) {
         // Keys and close requests the display has already sent to this window still count once
         // the window is gone: in SDL's queue they reach the window that takes its place.
         sdlplatform::collectPendingEvents();
@@ -342,6 +297,7 @@ BOOL DestroyWindow(HWND window) {
     sdlplatform::discardMessagesFor(window);
     // Released while the record still stands: should the display be lost on the way, its
     // procedure still hears that the session ends.
+    found->system.reset();
     found->sdlWindow.reset();
     state.windows.erase(std::find_if(state.windows.begin(), state.windows.end(),
                                      [found](const auto& owned) { return owned.get() == found; }));
@@ -350,7 +306,7 @@ BOOL DestroyWindow(HWND window) {
 }
 
 BOOL IsWindow(HWND window) {
-    return sdlplatform::findWindow(window) != nullptr || sdlplatform::isHostWindow(window) ? TRUE : FALSE;
+    return sdlplatform::findWindow(window) != nullptr || displaySystem().isHostWindow(window) ? TRUE : FALSE;
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
@@ -363,16 +319,9 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
     found->y = y;
     found->clientWidth = std::max(width, 0);
     found->clientHeight = std::max(height, 0);
-    // A child drawn into its host already has the host's size; full-screen surfaces have their
-    // outputs', and a window of them covers other outputs by surfaces of its own there.
-    if (found->foreignWindow == 0 && found->sdlWindow != nullptr) {
-        if (!sdlplatform::drawsOnOutputSurfaces(*found)) {
-            SDL_SetWindowPosition(found->sdlWindow.get(), x, y);
-            SDL_SetWindowSize(found->sdlWindow.get(), std::max(width, 1), std::max(height, 1));
-        } else if (before.left != x || before.top != y || before.right != x + found->clientWidth ||
-                   before.bottom != y + found->clientHeight) {
-            sdlplatform::coverOutputsAgain(found);
-        }
+    // A child drawn into its host already has the host's size.
+    if (!isChild(*found) && sdlplatform::glSurfaceOf(*found) != nullptr) {
+        displaySystem().place(found, before);
     }
     sdlplatform::sendToWindow(window, WM_SIZE, SIZE_RESTORED,
                               MAKELPARAM(found->clientWidth, found->clientHeight));
@@ -433,15 +382,7 @@ BOOL GetCursorPos(POINT* position) {
     if (position == nullptr || !sdlplatform::videoStarted()) {
         return FALSE;
     }
-    // Under Wayland the X server (Xwayland) sees the pointer only over X windows.
-    if (!sdlplatform::onWayland() && sdlplatform::pointerPosition(position)) {
-        return TRUE;
-    }
-    int x = 0;
-    int y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    *position = POINT{x, y};
-    return TRUE;
+    return displaySystem().pointer(position) ? TRUE : FALSE;
 }
 
 LONG ChangeDisplaySettingsA(void*, DWORD) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/platform/sdl/sdl_state.h"
+#include "app/platform/sdl/wayland/wayland_internal.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct RegistryRelease {
 
 }  // namespace
 
-bool sdlplatform::waylandCompositorFits() {
+bool sdlplatform::wayland::compositorFits() {
     const std::unique_ptr<wl_display, DisplayRelease> display(wl_display_connect(nullptr));
     if (display == nullptr) {
         return false;

@@ -1,17 +1,12 @@
 // Windows of other programs that a child window is drawn into: an X11 window named by its number
 // (a screen-saver daemon's or a settings dialog's) or the root window behind GetDesktopWindow.
-// They are checked, measured and watched on an X connection of the platform layer's own, so that
-// a resize reaches the child and the host's destruction takes the child with it, as on Windows.
-// The pointer's place on the screen is asked on the same connection, as SDL may keep it cached.
+// They are checked, measured and watched on an X connection of the run's own, so that a resize
+// reaches the child and the host's destruction takes the child with it, as on Windows.
 #include <X11/Xlib.h>
 
 #include <algorithm>
 
-#include "app/platform/sdl/sdl_state.h"
-
-void sdlplatform::HostDisplayRelease::operator()(_XDisplay* display) const {
-    XCloseDisplay(display);
-}
+#include "app/platform/sdl/x11/x11_internal.h"
 
 namespace {
 
@@ -19,20 +14,20 @@ using sdlplatform::session;
 using sdlplatform::state;
 
 XErrorHandler previousErrorHandler() {
-    return reinterpret_cast<XErrorHandler>(session.previousErrorHandler);
+    return reinterpret_cast<XErrorHandler>(session.x11.previousErrorHandler);
 }
 
 int onXError(Display* display, XErrorEvent* error) {
-    if (state.host.trapping && display == state.host.display.get()) {
-        state.host.trapped = true;
+    if (state.x11Host.trapping && display == state.x11Host.display.get()) {
+        state.x11Host.trapped = true;
         return 0;
     }
-    if (state.host.window != 0 && error->resourceid == state.host.window) {
-        state.host.gone = true;
+    if (state.x11Host.window != 0 && error->resourceid == state.x11Host.window) {
+        state.x11Host.gone = true;
         return 0;
     }
-    if (std::find(session.formerHosts.begin(), session.formerHosts.end(), error->resourceid) !=
-        session.formerHosts.end()) {
+    if (std::find(session.x11.formerHosts.begin(), session.x11.formerHosts.end(), error->resourceid) !=
+        session.x11.formerHosts.end()) {
         return 0;
     }
     const XErrorHandler previous = previousErrorHandler();
@@ -40,15 +35,15 @@ int onXError(Display* display, XErrorEvent* error) {
 }
 
 Display* hostDisplay() {
-    if (state.host.display == nullptr) {
-        state.host.display.reset(XOpenDisplay(nullptr));
+    if (state.x11Host.display == nullptr) {
+        state.x11Host.display.reset(XOpenDisplay(nullptr));
     }
-    if (!session.errorHandlerInstalled && state.host.display != nullptr) {
-        session.previousErrorHandler =
-            reinterpret_cast<sdlplatform::XlibErrorHandler>(XSetErrorHandler(onXError));
-        session.errorHandlerInstalled = true;
+    if (!session.x11.errorHandlerInstalled && state.x11Host.display != nullptr) {
+        session.x11.previousErrorHandler =
+            reinterpret_cast<sdlplatform::x11::XlibHandler>(XSetErrorHandler(onXError));
+        session.x11.errorHandlerInstalled = true;
     }
-    return state.host.display.get();
+    return state.x11Host.display.get();
 }
 
 // X window numbers (XIDs) use at most 29 bits; anything larger names no window.
@@ -68,23 +63,23 @@ bool queryHost(Display* display, Window window, XWindowAttributes& attributes) {
         return false;
     }
     XSync(display, False);
-    state.host.trapping = true;
-    state.host.trapped = false;
+    state.x11Host.trapping = true;
+    state.x11Host.trapped = false;
     const Status status = XGetWindowAttributes(display, window, &attributes);
     XSync(display, False);
-    state.host.trapping = false;
-    return status != 0 && !state.host.trapped;
+    state.x11Host.trapping = false;
+    return status != 0 && !state.x11Host.trapped;
 }
 
 }  // namespace
 
-namespace sdlplatform {
+namespace sdlplatform::x11 {
 
-void restoreXErrorHandler() {
-    if (session.errorHandlerInstalled) {
+void restoreErrorHandler() {
+    if (session.x11.errorHandlerInstalled) {
         XSetErrorHandler(previousErrorHandler());
-        session.errorHandlerInstalled = false;
-        session.previousErrorHandler = nullptr;
+        session.x11.errorHandlerInstalled = false;
+        session.x11.previousErrorHandler = nullptr;
     }
 }
 
@@ -93,14 +88,9 @@ bool isHostWindow(HWND window) {
     XWindowAttributes attributes{};
     const bool found = display != nullptr && queryHost(display, xWindowOf(display, window), attributes);
     if (found) {
-        session.drawsIntoHosts = true;
+        session.x11.drawsIntoHosts = true;
     }
     return found;
-}
-
-std::uintptr_t hostXWindow(HWND window) {
-    Display* display = hostDisplay();
-    return display != nullptr ? xWindowOf(display, window) : 0;
 }
 
 bool hostClientRect(HWND window, RECT* rect) {
@@ -109,9 +99,9 @@ bool hostClientRect(HWND window, RECT* rect) {
         return false;
     }
     const Window xWindow = xWindowOf(display, window);
-    if (xWindow != 0 && xWindow == state.host.window) {
-        *rect = RECT{0, 0, state.host.width, state.host.height};
-        return !state.host.gone;
+    if (xWindow != 0 && xWindow == state.x11Host.window) {
+        *rect = RECT{0, 0, state.x11Host.width, state.x11Host.height};
+        return !state.x11Host.gone;
     }
     XWindowAttributes attributes{};
     if (!queryHost(display, xWindow, attributes)) {
@@ -121,27 +111,35 @@ bool hostClientRect(HWND window, RECT* rect) {
     return true;
 }
 
-bool watchHost(HWND host, PlatformWindow* child) {
+bool adoptHost(PlatformWindow* child, HWND host) {
     Display* display = hostDisplay();
     XWindowAttributes attributes{};
-    if (state.host.child != nullptr || display == nullptr ||
+    if (state.x11Host.child != nullptr || display == nullptr ||
         !queryHost(display, xWindowOf(display, host), attributes)) {
         return false;
     }
-    HostWatch& watch = state.host;
-    watch.window = xWindowOf(display, host);
+    // The child draws straight into the host's window.
+    const Window xWindow = xWindowOf(display, host);
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    child->sdlWindow.reset(SDL_CreateWindowFrom(reinterpret_cast<const void*>(xWindow)));
+    child->sdlWindowId = child->sdlWindow != nullptr ? SDL_GetWindowID(child->sdlWindow.get()) : 0;
+    if (child->sdlWindow == nullptr) {
+        return false;
+    }
+    HostWatch& watch = state.x11Host;
+    watch.window = xWindow;
     watch.width = attributes.width;
     watch.height = attributes.height;
     watch.gone = false;
     watch.child = child;
-    session.formerHosts.push_back(watch.window);
+    session.x11.formerHosts.push_back(watch.window);
     XSelectInput(display, watch.window, StructureNotifyMask);
     XFlush(display);
     return true;
 }
 
 void forgetHost(PlatformWindow* child) {
-    HostWatch& watch = state.host;
+    HostWatch& watch = state.x11Host;
     if (child != watch.child || child == nullptr) {
         return;
     }
@@ -154,7 +152,7 @@ void forgetHost(PlatformWindow* child) {
 }
 
 void pumpHostEvents() {
-    HostWatch& watch = state.host;
+    HostWatch& watch = state.x11Host;
     if (watch.child == nullptr) {
         return;
     }
@@ -174,24 +172,4 @@ void pumpHostEvents() {
     }
 }
 
-bool pointerPosition(POINT* position) {
-    Display* display = hostDisplay();
-    if (display == nullptr) {
-        return false;
-    }
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned int buttons = 0;
-    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
-                      &buttons) == False) {
-        return false;
-    }
-    *position = POINT{rootX, rootY};
-    return true;
-}
-
-}  // namespace sdlplatform
+}  // namespace sdlplatform::x11

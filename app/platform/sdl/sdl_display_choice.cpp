@@ -1,4 +1,5 @@
-// Which of SDL's video drivers the layer starts: the display system the desktop session runs.
+// Which of SDL's video drivers the layer starts, the display system the desktop session runs, and
+// the display system's table the layer calls through from then on.
 #include <cstdio>
 #include <vector>
 
@@ -18,10 +19,10 @@ bool waylandSession() {
 // which only the X11 driver can draw into.
 std::vector<const char*> driverOrder(bool* compositorPassedOver) {
     *compositorPassedOver = false;
-    if (!waylandSession() || sdlplatform::session.drawsIntoHosts) {
+    if (!waylandSession() || sdlplatform::session.x11.drawsIntoHosts) {
         return {"x11"};
     }
-    if (!sdlplatform::waylandCompositorFits()) {
+    if (!sdlplatform::wayland::compositorFits()) {
         *compositorPassedOver = true;
         return {"x11"};
     }
@@ -31,7 +32,7 @@ std::vector<const char*> driverOrder(bool* compositorPassedOver) {
 // SDL_VIDEODRIVER is the user's (and the tests') choice, taken as asked, except that the Wayland
 // driver is not started on a compositor that would crash it.
 bool startRequestedDriver(const char* requested) {
-    if (SDL_strstr(requested, "wayland") != nullptr && !sdlplatform::waylandCompositorFits()) {
+    if (SDL_strstr(requested, "wayland") != nullptr && !sdlplatform::wayland::compositorFits()) {
         std::fprintf(stderr,
                      "prismhollow: the Wayland compositor offers no seat or no xdg-shell windows; "
                      "SDL_VIDEODRIVER=%s cannot be used with it\n",
@@ -41,13 +42,7 @@ bool startRequestedDriver(const char* requested) {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-}  // namespace
-
-bool sdlplatform::x11UnderWaylandCompositor() {
-    return !session.wayland && waylandSession();
-}
-
-bool sdlplatform::startVideoDriver() {
+bool startDriver() {
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (requested != nullptr && requested[0] != '\0') {
         return startRequestedDriver(requested);
@@ -65,4 +60,30 @@ bool sdlplatform::startVideoDriver() {
                      "and there is no X display (Xwayland) to show the program instead\n");
     }
     return false;
+}
+
+const sdlplatform::DisplaySystem& systemOfDriver(const char* driver) {
+    if (SDL_strcmp(driver, "x11") == 0) {
+        return sdlplatform::x11::kDisplay;
+    }
+    if (SDL_strcmp(driver, "wayland") == 0) {
+        return sdlplatform::wayland::kDisplay;
+    }
+    return sdlplatform::plain::kDisplay;
+}
+
+}  // namespace
+
+bool sdlplatform::startVideoDriver() {
+    if (!startDriver()) {
+        return false;
+    }
+    session.sdl.system = &systemOfDriver(SDL_GetCurrentVideoDriver());
+    return true;
+}
+
+const sdlplatform::DisplaySystem& sdlplatform::displaySystem() {
+    // Before the video starts, only another program's window can be asked about: an X window,
+    // which only the X11 driver can draw into.
+    return session.sdl.system != nullptr ? *session.sdl.system : x11::kDisplay;
 }

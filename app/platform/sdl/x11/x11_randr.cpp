@@ -1,38 +1,33 @@
-// The X server's monitors through RandR, on an X connection of the layer's own: SDL 2 reads them
-// once and then notices only a monitor being connected, not one moved, resized or switched off.
-// A change reaches every top-level window as WM_DISPLAYCHANGE, as on Windows.
+// The X server's monitors through RandR, on the X11 display system's own connection: SDL 2 reads
+// them once and then notices only a monitor being connected, not one moved, resized or switched
+// off. A change reaches every top-level window as WM_DISPLAYCHANGE, as on Windows.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "app/platform/sdl/sdl_state.h"
+#include "app/platform/sdl/x11/x11_internal.h"
 
 namespace {
 
 using sdlplatform::session;
 
 Display* watchedDisplay() {
-    return session.monitorWatch.display.get();
+    return session.x11.randr ? session.x11.connection.get() : nullptr;
 }
 
 }  // namespace
 
-namespace sdlplatform {
+namespace sdlplatform::x11 {
 
 void watchMonitors() {
-    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
-        return;
-    }
-    MonitorWatch& watch = session.monitorWatch;
-    watch.display.reset(XOpenDisplay(nullptr));
+    Display* display = session.x11.connection.get();
     int errorBase = 0;
-    if (watch.display == nullptr ||
-        XRRQueryExtension(watch.display.get(), &watch.eventBase, &errorBase) == False) {
-        watch.display.reset();
+    if (display == nullptr || XRRQueryExtension(display, &session.x11.randrEventBase, &errorBase) == False) {
         return;
     }
-    XRRSelectInput(watch.display.get(), DefaultRootWindow(watch.display.get()),
+    session.x11.randr = true;
+    XRRSelectInput(display, DefaultRootWindow(display),
                    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-    XFlush(watch.display.get());
+    XFlush(display);
 }
 
 bool watchingMonitors() {
@@ -70,12 +65,12 @@ void pumpMonitorEvents() {
         XEvent event;
         XNextEvent(display, &event);
         XRRUpdateConfiguration(&event);
-        changed = changed || event.type == session.monitorWatch.eventBase + RRScreenChangeNotify ||
-                  event.type == session.monitorWatch.eventBase + RRNotify;
+        changed = changed || event.type == session.x11.randrEventBase + RRScreenChangeNotify ||
+                  event.type == session.x11.randrEventBase + RRNotify;
     }
     if (changed) {
         tellWindowsDisplayChanged();
     }
 }
 
-}  // namespace sdlplatform
+}  // namespace sdlplatform::x11

@@ -4,9 +4,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include "app/platform/sdl/sdl_internal.h"
+#include "app/platform/sdl/x11/x11_internal.h"
 
-void SdlWindowRelease::operator()(SDL_Window* window) const {
+void sdlplatform::x11::destroySurface(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     Display* display = nullptr;

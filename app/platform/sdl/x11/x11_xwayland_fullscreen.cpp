@@ -6,7 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "app/platform/sdl/sdl_state.h"
+#include "app/platform/sdl/x11/x11_internal.h"
 
 namespace {
 
@@ -46,32 +46,41 @@ bool inFullScreenState(SDL_Window* window) {
 
 }  // namespace
 
-namespace sdlplatform {
+namespace sdlplatform::x11 {
+
+bool underWaylandCompositor() {
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
 
 void askForFullScreen(PlatformWindow* window) {
-    window->fullScreenAskingsLeft = kAskings;
-    window->nextFullScreenAsking = SDL_GetTicks() + kAskEveryMilliseconds;
+    WindowPart& part = systemPart<WindowPart>(*window);
+    part.fullScreenAskingsLeft = kAskings;
+    part.nextFullScreenAsking = SDL_GetTicks() + kAskEveryMilliseconds;
     SDL_SetWindowFullscreen(window->sdlWindow.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void followFullScreenRequests() {
     const Uint32 now = SDL_GetTicks();
     for (const auto& window : state.windows) {
-        if (window->fullScreenAskingsLeft == 0 || window->sdlWindow == nullptr ||
-            !SDL_TICKS_PASSED(now, window->nextFullScreenAsking)) {
+        if (window->system == nullptr || window->sdlWindow == nullptr) {
+            continue;
+        }
+        WindowPart& part = systemPart<WindowPart>(*window);
+        if (part.fullScreenAskingsLeft == 0 || !SDL_TICKS_PASSED(now, part.nextFullScreenAsking)) {
             continue;
         }
         SDL_Window* native = window->sdlWindow.get();
         if (inFullScreenState(native)) {
-            window->fullScreenAskingsLeft = 0;
+            part.fullScreenAskingsLeft = 0;
             continue;
         }
-        --window->fullScreenAskingsLeft;
-        window->nextFullScreenAsking = now + kAskEveryMilliseconds;
+        --part.fullScreenAskingsLeft;
+        part.nextFullScreenAsking = now + kAskEveryMilliseconds;
         // SDL holds the window full screen already and would not ask the window manager again.
         SDL_SetWindowFullscreen(native, 0);
         SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 }
 
-}  // namespace sdlplatform
+}  // namespace sdlplatform::x11

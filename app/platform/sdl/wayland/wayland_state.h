@@ -1,0 +1,67 @@
+// What the Wayland display system keeps: for the session, the thread that watches the connection;
+// for a full-screen window, one surface per output it covers; for its GL context, the framebuffer
+// a window over several outputs is drawn into.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/platform/sdl/sdl_internal.h"
+
+namespace sdlplatform::wayland {
+
+// A thread that watches the connection for the compositor hanging up (wayland_connection_watch.cpp);
+// stopped and joined when released.
+struct ConnectionWatch {
+    int connection = -1;
+    std::string displayName;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+
+    ConnectionWatch() = default;
+    ConnectionWatch(const ConnectionWatch&) = delete;
+    ConnectionWatch& operator=(const ConnectionWatch&) = delete;
+    ConnectionWatch(ConnectionWatch&&) = delete;
+    ConnectionWatch& operator=(ConnectionWatch&&) = delete;
+    ~ConnectionWatch() {
+        stopping = true;
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+};
+
+struct Session {
+    // From the first window until the video stops, before SDL closes the connection.
+    std::unique_ptr<ConnectionWatch> connectionWatch;
+};
+
+// One output's full-screen surface of a full-screen window, which it owns; the output is known by
+// its name, which stays its own while it is there however the others come and go.
+struct OutputSurface {
+    std::string output;
+    SdlWindowHandle surface;
+    Uint32 id = 0;
+    // The output's part of the window's client area, counted from its top left.
+    RECT area{};
+};
+
+struct WindowPart : WindowSystemPart {
+    // A full-screen window's surfaces, one per output it covers; empty for every other window,
+    // which has an SDL window of its own.
+    std::vector<OutputSurface> outputs;
+};
+
+// Where a window over several outputs is drawn, before each output's part is copied to its
+// surface; it goes with the context, or when the window's size changes.
+struct OutputsFramebuffer : ContextSystemPart {
+    unsigned int framebuffer = 0;
+    unsigned int colourBuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace sdlplatform::wayland
