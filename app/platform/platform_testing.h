@@ -79,6 +79,19 @@ using TestInputTimer = int;
 TestInputTimer deliverTestInputLater(std::uint32_t milliseconds, const TestInput& input);
 void cancelTestInput(TestInputTimer timer);
 
+// A monitor as the display reports it, in screen coordinates: the primary's top left is (0, 0).
+struct TestMonitor {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// From now on the display reports these monitors, the primary first, in place of its own, and the
+// change reaches the program's windows as a change of the real monitors does. An empty list gives
+// the display's own monitors back, as the reset does.
+void reportTestMonitors(const std::vector<TestMonitor>& monitors);
+
 // The WM_SYSCOMMAND codes DefWindowProcA was handed since the last reset: what the window
 // procedures left to the system.
 const std::vector<std::uintptr_t>& systemCommandsLeftToTheSystem();

@@ -11,7 +11,8 @@ std::vector<Monitor> currentMonitors() {
     if (!ensureVideo()) {
         return {};
     }
-    std::vector<Monitor> monitors = displaySystem().monitors();
+    std::vector<Monitor> monitors =
+        state.testMonitors.empty() ? displaySystem().monitors() : state.testMonitors;
     if (monitors.size() > monitorHandles.size()) {
         monitors.resize(monitorHandles.size());
     }
@@ -98,4 +99,13 @@ void sdlplatform::tellWindowsDisplayChanged() {
             PostMessageA(window.get(), WM_DISPLAYCHANGE, 32, size);
         }
     }
+}
+
+void reportTestMonitors(const std::vector<TestMonitor>& monitors) {
+    state.testMonitors.clear();
+    for (const TestMonitor& monitor : monitors) {
+        const RECT bounds{monitor.left, monitor.top, monitor.right, monitor.bottom};
+        state.testMonitors.push_back(Monitor{bounds, bounds});
+    }
+    sdlplatform::tellWindowsDisplayChanged();
 }

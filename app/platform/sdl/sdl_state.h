@@ -61,6 +61,8 @@ struct PlatformState {
     std::vector<std::uintptr_t> systemCommands;
     // Input still to be delivered later, which the reset cancels.
     std::vector<TestInputTimer> inputTimers;
+    // Monitors a test has the display report in place of its own, while not empty.
+    std::vector<Monitor> testMonitors;
 };
 
 // SDL's part of the session.
