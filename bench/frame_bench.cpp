@@ -32,6 +32,7 @@ struct SplitTimes {
     double glowCapture = 0.0;
     double figure = 0.0;
     double glowOverlay = 0.0;
+    double viewCopy = 0.0;
 };
 
 // Times each step of the program's own frame as the scene reports it, with glFinish before each
@@ -65,6 +66,9 @@ void stepReached(void* context, FrameStep step) {
         break;
     case FrameStep::GlowOverlaid:
         timer->times.glowOverlay += ms;
+        break;
+    case FrameStep::ViewCopied:
+        timer->times.viewCopy += ms;
         break;
     }
     timer->last = Clock::now();
@@ -174,7 +178,7 @@ VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudge
         capture.push_back(t.glowCapture);
         figure.push_back(t.figure);
         overlay.push_back(t.glowOverlay);
-        parts.push_back(t.clear + t.update + t.glowCapture + t.figure + t.glowOverlay);
+        parts.push_back(t.clear + t.update + t.glowCapture + t.figure + t.glowOverlay + t.viewCopy);
     }
     const std::vector<std::uint8_t> splitPixels = rig.gl().readRgb();
     result.frames = frames;
