@@ -89,14 +89,6 @@ SplitTimes splitFrame(SceneRig& rig, FrameCalls* calls) {
     return timer.times;
 }
 
-// CPU time of the whole process, the driver's rasteriser threads included. Other processes on
-// the machine lengthen the wall-clock time of a frame but not this.
-double processCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 struct FrameTime {
     double wall = 0.0;
     double cpu = 0.0;
@@ -146,6 +138,12 @@ void worstOf(const PictureDifference& frame, PictureDifference* worst) {
 }
 
 }  // namespace
+
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudget& budget) {
     VariantResult result;
