@@ -12,6 +12,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kMonitorRounds = 4;
+
 MonitorCase sideBySide(const std::string& name, const std::vector<std::pair<int, int>>& sizes, int single) {
     MonitorCase monitorCase{name, {}, single};
     int x = 0;
@@ -41,18 +43,26 @@ std::int64_t differingFromFirstOfSize(const std::vector<std::uint8_t>& rgb, int 
     return count;
 }
 
-MonitorResult runMonitorCase(const MonitorCase& monitorCase, const Variant& variant,
-                             const FrameBudget& budget) {
-    MonitorResult result;
-    result.monitorCase = monitorCase;
+struct MonitorSamples {
+    int width = 0;
+    int height = 0;
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    std::int64_t copyDifferences = 0;
+};
+
+// `frames` frames of the case in a window of its own, the samples added to `samples`; every round
+// starts the same sequence of frames over.
+void sampleMonitorCase(const MonitorCase& monitorCase, const Variant& variant, const FrameBudget& budget,
+                       int frames, MonitorSamples* samples) {
     for (const SceneViewport& monitor : monitorCase.monitors) {
-        result.width = std::max(result.width, monitor.x + monitor.width);
-        result.height = std::max(result.height, monitor.y + monitor.height);
+        samples->width = std::max(samples->width, monitor.x + monitor.width);
+        samples->height = std::max(samples->height, monitor.y + monitor.height);
     }
-    SceneRig rig(result.width, result.height);
+    SceneRig rig(samples->width, samples->height);
     if (!rig.ready()) {
-        std::fprintf(stderr, "no GL context or scene at %dx%d\n", result.width, result.height);
-        return result;
+        std::fprintf(stderr, "no GL context or scene at %dx%d\n", samples->width, samples->height);
+        return;
     }
     Kaleidoscope& scene = rig.scene();
     scene.viewports = monitorCase.monitors;
@@ -62,9 +72,7 @@ MonitorResult runMonitorCase(const MonitorCase& monitorCase, const Variant& vari
         rig.nextFrame();
         scene.renderFrame();
     }
-    const int frames = std::max(1, budget.frames);
     const int stride = std::max(1, static_cast<int>(budget.sceneSeconds * 30.0 / frames));
-    std::vector<double> wall, cpu;
     rig.restart(variant);
     for (int i = 0; i < frames; ++i) {
         rig.nextFrame(stride);
@@ -73,14 +81,11 @@ MonitorResult runMonitorCase(const MonitorCase& monitorCase, const Variant& vari
         const double cpuStart = processCpuMs();
         scene.renderFrame();
         glFinish();
-        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        cpu.push_back(processCpuMs() - cpuStart);
+        samples->wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        samples->cpu.push_back(processCpuMs() - cpuStart);
     }
-    result.frames = frames;
-    result.frame = summarize(wall);
-    result.frameCpu = summarize(cpu);
-    result.copyDifferences = differingFromFirstOfSize(rig.gl().readRgb(), result.width, monitorCase.monitors);
-    return result;
+    samples->copyDifferences +=
+        differingFromFirstOfSize(rig.gl().readRgb(), samples->width, monitorCase.monitors);
 }
 
 }  // namespace
@@ -98,10 +103,28 @@ std::vector<MonitorCase> standardMonitorCases() {
 
 std::vector<MonitorResult> runMonitorCases(const std::vector<MonitorCase>& cases, const Variant& variant,
                                            const FrameBudget& budget) {
+    // The cases take turns, a few frames each per round, so that a change in the machine's load
+    // falls on all of them alike rather than on whichever ran then.
+    const int frames = std::max(1, budget.frames / kMonitorRounds);
+    std::vector<MonitorSamples> samples(cases.size());
+    for (int round = 0; round < kMonitorRounds; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            std::fprintf(stderr, "monitors: %s, %zu, round %d...\n", cases[i].name.c_str(),
+                         cases[i].monitors.size(), round + 1);
+            sampleMonitorCase(cases[i], variant, budget, frames, &samples[i]);
+        }
+    }
     std::vector<MonitorResult> results;
-    for (const MonitorCase& monitorCase : cases) {
-        std::fprintf(stderr, "monitors: %s, %zu...\n", monitorCase.name.c_str(), monitorCase.monitors.size());
-        results.push_back(runMonitorCase(monitorCase, variant, budget));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        MonitorResult result;
+        result.monitorCase = cases[i];
+        result.width = samples[i].width;
+        result.height = samples[i].height;
+        result.frames = static_cast<int>(samples[i].cpu.size());
+        result.frame = summarize(samples[i].wall);
+        result.frameCpu = summarize(samples[i].cpu);
+        result.copyDifferences = samples[i].copyDifferences;
+        results.push_back(result);
     }
     for (MonitorResult& result : results) {
         const double single = results[static_cast<std::size_t>(result.monitorCase.single)].frameCpu.median;

@@ -29,14 +29,15 @@ struct MonitorResult {
     Summary frameCpu;
     // Median CPU per frame against the one monitor's median.
     double ratioCpu = 0.0;
-    // Pixels of a monitor that differ from the first monitor of its size, over all monitors of the
-    // last frame: 0 when every copy is exact.
+    // Pixels of a monitor that differ from the first monitor of its size, over all monitors of each
+    // round's last frame: 0 when every copy is exact.
     std::int64_t copyDifferences = 0;
 };
 
 // The standard cases: one, two and three 1920x1080 monitors, 1920x1080 beside 1280x720, and one and
 // two at 3840x2160.
 std::vector<MonitorCase> standardMonitorCases();
-// Every case measured at `variant`, each a window of its own; ratios filled in afterwards.
+// Every case measured at `variant`, each in a window of its own, `budget.frames` frames in all
+// over the rounds.
 std::vector<MonitorResult> runMonitorCases(const std::vector<MonitorCase>& cases, const Variant& variant,
                                            const FrameBudget& budget);

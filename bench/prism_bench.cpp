@@ -175,7 +175,7 @@ int runBenchmark(const Options& options) {
 
     // Several monitors only at the standard sizes, which they are made of.
     if (options.monitors && options.width == 0) {
-        budget.frames = options.quick ? 6 : 12;
+        budget.frames = options.quick ? 4 : 16;
         report.monitors = runMonitorCases(standardMonitorCases(), {kWedgeIndices[0], true, true}, budget);
     }
 

@@ -99,9 +99,10 @@ void printMonitors(const BenchReport& report) {
         return;
     }
     std::printf(
-        "\nSeveral monitors side by side in one window, 10 wedges, glow and mirrors on, ms per frame,\n"
-        "median [IQR]; CPU ratio of the medians to one monitor of the first size; pixels of the\n"
-        "monitors that differ from the first monitor of their size in the last frame\n");
+        "\nSeveral monitors side by side in one window, 10 wedges, glow and mirrors on, the cases taking\n"
+        "turns in rounds; ms per frame, median [IQR]; CPU ratio of the medians to one monitor of the\n"
+        "first size; pixels of the monitors that differ from the first monitor of their size, in each\n"
+        "round's last frame\n");
     const char* format = "%-10s %-30s %-11s %6s  %-16s %-16s %-11s %s\n";
     std::printf(format, "monitors", "sizes", "window", "frames", "program frame", "program CPU",
                 "ratio (CPU)", "copies differing");
