@@ -32,6 +32,7 @@ struct SplitTimes {
     double glowCapture = 0.0;
     double figure = 0.0;
     double glowOverlay = 0.0;
+    double viewCopy = 0.0;
 };
 
 // Times each step of the program's own frame as the scene reports it, with glFinish before each
@@ -66,6 +67,9 @@ void stepReached(void* context, FrameStep step) {
     case FrameStep::GlowOverlaid:
         timer->times.glowOverlay += ms;
         break;
+    case FrameStep::ViewCopied:
+        timer->times.viewCopy += ms;
+        break;
     }
     timer->last = Clock::now();
 }
@@ -83,14 +87,6 @@ SplitTimes splitFrame(SceneRig& rig, FrameCalls* calls) {
     // The frame's closing flush, after the last view's overlay.
     timer.times.glowOverlay += msSince(timer.last, finished());
     return timer.times;
-}
-
-// CPU time of the whole process, the driver's rasteriser threads included. Other processes on
-// the machine lengthen the wall-clock time of a frame but not this.
-double processCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 struct FrameTime {
@@ -143,6 +139,12 @@ void worstOf(const PictureDifference& frame, PictureDifference* worst) {
 
 }  // namespace
 
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudget& budget) {
     VariantResult result;
     result.variant = variant;
@@ -174,7 +176,7 @@ VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudge
         capture.push_back(t.glowCapture);
         figure.push_back(t.figure);
         overlay.push_back(t.glowOverlay);
-        parts.push_back(t.clear + t.update + t.glowCapture + t.figure + t.glowOverlay);
+        parts.push_back(t.clear + t.update + t.glowCapture + t.figure + t.glowOverlay + t.viewCopy);
     }
     const std::vector<std::uint8_t> splitPixels = rig.gl().readRgb();
     result.frames = frames;

@@ -52,4 +52,8 @@ struct VariantResult {
     int heldBackWedgeChanges = 0;
 };
 
+// CPU time of the whole process, the driver's rasteriser threads included, in ms. Other processes
+// on the machine lengthen the wall-clock time of a frame but not this.
+double processCpuMs();
+
 VariantResult runVariant(SceneRig& rig, const Variant& variant, const FrameBudget& budget);

@@ -1,7 +1,7 @@
 // Prismhollow's benchmark: where each frame's time goes at three screen sizes, the program's frame
-// against the straightforward drawing of the same frame (its cost and how far its picture is), the
-// program's share of a frame's instructions, heap allocations per frame, snapshots, start-up and
-// the F1 rebuild.
+// against the straightforward drawing of the same frame (its cost and how far its picture is),
+// several monitors against one, the program's share of a frame's instructions, heap allocations
+// per frame, snapshots, start-up and the F1 rebuild.
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -21,6 +21,7 @@
 #include "common/gl.h"
 #include "frame_bench.h"
 #include "instruction_share.h"
+#include "monitor_bench.h"
 #include "report.h"
 #include "snapshot_bench.h"
 #include "startup_bench.h"
@@ -32,6 +33,7 @@ struct Options {
     int width = 0;  // one size of the caller's choice instead of the standard four
     int height = 0;
     bool frames = true;
+    bool monitors = true;
     bool snapshots = true;
     bool instructions = true;
     bool startup = true;
@@ -171,6 +173,12 @@ int runBenchmark(const Options& options) {
         report.snapshots.push_back(runSnapshot(rig, {kWedgeIndices[1], true, true}, kSnapshotRepeats));
     }
 
+    // Several monitors only at the standard sizes, which they are made of.
+    if (options.monitors && options.width == 0) {
+        budget.frames = options.quick ? 4 : 16;
+        report.monitors = runMonitorCases(standardMonitorCases(), {kWedgeIndices[0], true, true}, budget);
+    }
+
     if (options.instructions) {
         std::fprintf(stderr, "instruction counts under callgrind (a minute or two)...\n");
         report.instructions = measureInstructionShares(self, &report.instructionProblem);
@@ -189,7 +197,7 @@ int runBenchmark(const Options& options) {
 void usage() {
     std::fprintf(stderr,
                  "usage: prism_bench [--quick] [--size WxH] [--no-callgrind] [--only "
-                 "frames|snapshots|instructions|startup] [--on-display]\n"
+                 "frames|monitors|snapshots|instructions|startup] [--on-display]\n"
                  "       prism_bench --layout\n");
 }
 
@@ -218,10 +226,11 @@ int dispatch(int argc, char** argv) {
         } else if (argument == "--only" && i + 1 < argc) {
             const std::string part = argv[++i];
             options.frames = part == "frames";
+            options.monitors = part == "frames" || part == "monitors";
             options.snapshots = part == "frames" || part == "snapshots";
             options.instructions = part == "instructions";
             options.startup = part == "startup";
-            if (!options.snapshots && !options.instructions && !options.startup) {
+            if (!options.monitors && !options.snapshots && !options.instructions && !options.startup) {
                 usage();
                 return 2;
             }

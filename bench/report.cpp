@@ -94,6 +94,31 @@ void printWholeFrames(const BenchReport& report) {
     }
 }
 
+void printMonitors(const BenchReport& report) {
+    if (report.monitors.empty()) {
+        return;
+    }
+    std::printf(
+        "\nSeveral monitors side by side in one window, 10 wedges, glow and mirrors on, the cases taking\n"
+        "turns in rounds; ms per frame, median [IQR]; CPU ratio of the medians to one monitor of the\n"
+        "first size; pixels of the monitors that differ from the first monitor of their size, in each\n"
+        "round's last frame\n");
+    const char* format = "%-10s %-30s %-11s %6s  %-16s %-16s %-11s %s\n";
+    std::printf(format, "monitors", "sizes", "window", "frames", "program frame", "program CPU",
+                "ratio (CPU)", "copies differing");
+    for (const MonitorResult& r : report.monitors) {
+        std::string sizes;
+        for (const SceneViewport& monitor : r.monitorCase.monitors) {
+            sizes += (sizes.empty() ? "" : "+") + sizeText(monitor.width, monitor.height);
+        }
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", r.ratioCpu);
+        std::printf(format, r.monitorCase.name.c_str(), sizes.c_str(), sizeText(r.width, r.height).c_str(),
+                    std::to_string(r.frames).c_str(), cell(r.frame).c_str(), cell(r.frameCpu).c_str(), ratio,
+                    std::to_string(r.copyDifferences).c_str());
+    }
+}
+
 void printSnapshots(const BenchReport& report) {
     if (report.snapshots.empty()) {
         return;
@@ -262,6 +287,7 @@ void printReport(const BenchReport& report) {
     std::printf("clock:     stepped 1/30 s per frame from a seeded scene; random wedge changes held back\n");
     printFrameParts(report);
     printWholeFrames(report);
+    printMonitors(report);
     printSnapshots(report);
     printInstructions(report);
     printStartup(report);

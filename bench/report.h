@@ -6,6 +6,7 @@
 
 #include "frame_bench.h"
 #include "instruction_share.h"
+#include "monitor_bench.h"
 #include "snapshot_bench.h"
 #include "startup_bench.h"
 
@@ -15,6 +16,7 @@ struct BenchReport {
     std::string loadBefore;
     std::string loadAfter;
     std::vector<VariantResult> variants;
+    std::vector<MonitorResult> monitors;
     std::vector<SnapshotResult> snapshots;
     std::vector<InstructionShare> instructions;
     std::string instructionProblem;

@@ -1,11 +1,13 @@
 // One frame of the kaleidoscope, and the mirrored pass that repeats the disc layer around the
 // centre, every second copy a mirror image, each cut to its wedge by two clip planes.
 #include <algorithm>
+#include <cstddef>
 
 #include "common/gl.h"
 #include "discs/disc_field.h"
 #include "scene/glow.h"
 #include "scene/kaleidoscope.h"
+#include "scene/view_copy.h"
 #include "scene/wedge_clipping.h"
 
 void clipWedgeCopy(GLenum frontFace, const double* plane0, const double* plane1) {
@@ -57,11 +59,29 @@ void Kaleidoscope::renderFrame() {
     if (viewports.empty()) {
         drawView({0, 0, width, height}, wedge);
     }
-    // The same figure on every monitor, each with its own glow.
-    for (const SceneViewport& area : viewports) {
-        drawView(area, wedge);
+    // The same figure on every monitor: each size is drawn once, with its glow, and every other
+    // monitor of that size gets a copy of its pixels.
+    for (std::size_t i = 0; i < viewports.size(); ++i) {
+        const SceneViewport& area = viewports[i];
+        const SceneViewport* drawn = firstOfSameSize(i);
+        if (drawn == nullptr) {
+            drawView(area, wedge);
+        } else {
+            copyViewPixels(*drawn, area, width, height);
+            reached(FrameStep::ViewCopied);
+        }
     }
     glFlush();
+}
+
+const SceneViewport* Kaleidoscope::firstOfSameSize(std::size_t index) const {
+    const SceneViewport& area = viewports[index];
+    for (std::size_t i = 0; i < index; ++i) {
+        if (viewports[i].width == area.width && viewports[i].height == area.height) {
+            return &viewports[i];
+        }
+    }
+    return nullptr;
 }
 
 void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge) {

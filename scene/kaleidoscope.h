@@ -2,6 +2,7 @@
 // user's display toggles. The shell builds one per window, with that window's GL context current.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,8 +18,10 @@ struct PlacedDisc;
 
 constexpr int kWedgeConfigurations = 8;
 
-// The steps of a frame, in order, each reported once done; the benchmark times them apart.
-enum class FrameStep { Cleared, Updated, GlowCaptured, FigureDrawn, GlowOverlaid };
+// The steps of a frame, in order, each reported once done; the benchmark times them apart. A view
+// is either drawn (glow captured, figure drawn, glow overlaid) or copied from an earlier view of
+// its size.
+enum class FrameStep { Cleared, Updated, GlowCaptured, FigureDrawn, GlowOverlaid, ViewCopied };
 
 struct FrameStepObserver {
     void (*reached)(void* context, FrameStep step);
@@ -40,7 +43,8 @@ public:
     void applySettings(const SceneSettings& settings);
 
     // One frame into the back buffer: the figure once in each of `viewports`, or in the whole
-    // window when there are none.
+    // window when there are none. Viewports of one size show the same pixels: the first is drawn
+    // and the others are copied from it.
     void renderFrame();
     // The passes of one view, in order: the glow's small copy, the logo strip, the figure over
     // it and the glow over both, all in `area`, which the frame has cleared.
@@ -116,6 +120,8 @@ private:
     // Pixels per unit at unit distance from the eye, in the viewport the pass draws into.
     static float passPixelsPerUnit(const FigurePass& pass);
     void reached(FrameStep step) const;
+    // The earlier viewport of the same size as viewport `index`, drawn already; null if none.
+    const SceneViewport* firstOfSameSize(std::size_t index) const;
     void setUpGlow();
     void deleteGlow();
     // The glow's layers summed in the view's `corner`, the sum copied and read back, and the

@@ -111,8 +111,9 @@ TEST_F(FrameRender, ReportsEachStepOfEveryViewAndDrawsTheSamePicture) {
     Kaleidoscope scene(kWindowSize, kWindowSize);
     ASSERT_TRUE(glowSupported);
     useFixedField(scene, 0, 3);
-    scene.viewports = {{0, 0, kWindowSize / 2, kWindowSize},
-                       {kWindowSize / 2, 0, kWindowSize / 2, kWindowSize}};
+    // Two square monitors side by side under a wide one: the second square is a copy of the first.
+    constexpr int kHalf = kWindowSize / 2;
+    scene.viewports = {{0, 0, kHalf, kHalf}, {kHalf, 0, kHalf, kHalf}, {0, kHalf, kWindowSize, kHalf}};
     setClockMs(5000);
     std::vector<FrameStep> steps;
     const FrameStepObserver observer{recordStep, &steps};
@@ -124,8 +125,9 @@ TEST_F(FrameRender, ReportsEachStepOfEveryViewAndDrawsTheSamePicture) {
     const std::vector<std::uint8_t> plain = gl->readRgb();
 
     const std::vector<FrameStep> expected = {
-        FrameStep::Cleared,      FrameStep::Updated,      FrameStep::GlowCaptured, FrameStep::FigureDrawn,
-        FrameStep::GlowOverlaid, FrameStep::GlowCaptured, FrameStep::FigureDrawn,  FrameStep::GlowOverlaid};
+        FrameStep::Cleared,      FrameStep::Updated,      FrameStep::GlowCaptured,
+        FrameStep::FigureDrawn,  FrameStep::GlowOverlaid, FrameStep::ViewCopied,
+        FrameStep::GlowCaptured, FrameStep::FigureDrawn,  FrameStep::GlowOverlaid};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(observed == plain) << "the frame timed step by step draws another picture";
 }

@@ -131,9 +131,15 @@ TEST(MonitorMeasure, TheOffscreenDisplayIsOneMonitorThatIsTheVirtualScreen) {
     }
 }
 
+void countStep(void* context, FrameStep step) {
+    auto* counts = static_cast<std::vector<int>*>(context);
+    ++(*counts)[static_cast<std::size_t>(step)];
+}
+
 // The frame at 40 ms of a scene with the fixed field, drawn into a fresh GL context of the given
-// size, read back whole.
-std::vector<std::uint8_t> frameOf(int width, int height, const std::vector<SceneViewport>& viewports) {
+// size, read back whole; `steps`, when given, counts each step the frame reports.
+std::vector<std::uint8_t> frameOf(int width, int height, const std::vector<SceneViewport>& viewports,
+                                  std::vector<int>* steps = nullptr) {
     HeadlessGl gl(width, height);
     EXPECT_TRUE(gl.ready());
     resetSceneState();
@@ -142,7 +148,13 @@ std::vector<std::uint8_t> frameOf(int width, int height, const std::vector<Scene
     useFixedField(scene);
     scene.viewports = viewports;
     setClockMs(40);
+    const FrameStepObserver observer{countStep, steps};
+    if (steps != nullptr) {
+        steps->assign(static_cast<std::size_t>(FrameStep::ViewCopied) + 1, 0);
+        scene.stepObserver = &observer;
+    }
     scene.renderFrame();
+    scene.stepObserver = nullptr;
     return gl.readRgb();
 }
 
@@ -169,27 +181,74 @@ int differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::u
     return count;
 }
 
-using MonitorFrames = SceneTest;
+bool inside(const SceneViewport& area, int x, int y) {
+    return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+}
 
-TEST_F(MonitorFrames, EachMonitorShowsThePictureOfAFullScreenWindowItsSize) {
-    gl.reset();
+// Lit pixels of the picture that belong to no monitor.
+int litOutside(const std::vector<std::uint8_t>& rgb, int width, int height,
+               const std::vector<SceneViewport>& monitors) {
+    int lit = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool covered = false;
+            for (const SceneViewport& monitor : monitors) {
+                covered = covered || inside(monitor, x, y);
+            }
+            const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            lit += !covered && (pixel[0] > 2 || pixel[1] > 2 || pixel[2] > 2) ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+struct MonitorFramesCase {
+    const char* name;
+    int width;
+    int height;
+    std::vector<SceneViewport> monitors;
+    // Different sizes among the monitors: the figure is drawn once for each.
+    int sizes;
+};
+
+void PrintTo(const MonitorFramesCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+const MonitorFramesCase kMonitorFrames[] = {
     // A wide monitor and a smaller square one right of it, lower down: the window's top right
     // corner belongs to no monitor.
-    const SceneViewport wide{0, 0, 320, 240};
-    const SceneViewport square{320, 0, 160, 160};
-    constexpr int kWidth = 480;
-    constexpr int kHeight = 240;
-    const std::vector<std::uint8_t> both = frameOf(kWidth, kHeight, {wide, square});
+    {"WideAndSmallerSquare", 480, 240, {{0, 0, 320, 240}, {320, 0, 160, 160}}, 2},
+    {"TwoEqual", 640, 240, {{0, 0, 320, 240}, {320, 0, 320, 240}}, 1},
+    {"ThreeEqual", 960, 240, {{0, 0, 320, 240}, {320, 0, 320, 240}, {640, 0, 320, 240}}, 1},
+    // Equal monitors either side of a smaller one, which is drawn after the first is copied from.
+    {"EqualAroundASmaller", 800, 240, {{0, 0, 320, 240}, {320, 40, 160, 160}, {480, 0, 320, 240}}, 2},
+};
+
+class MonitorFrames : public SceneTest, public testing::WithParamInterface<MonitorFramesCase> {};
+
+TEST_P(MonitorFrames, EachMonitorShowsThePictureOfAFullScreenWindowItsSizeDrawnOncePerSize) {
+    gl.reset();
+    const MonitorFramesCase& testCase = GetParam();
+    std::vector<int> steps;
+    const std::vector<std::uint8_t> all = frameOf(testCase.width, testCase.height, testCase.monitors, &steps);
     ASSERT_TRUE(glowSupported) << "the glow is part of what each monitor shows";
 
-    for (const SceneViewport& monitor : {wide, square}) {
-        SCOPED_TRACE(testing::Message() << monitor.width << "x" << monitor.height);
+    const int monitors = static_cast<int>(testCase.monitors.size());
+    EXPECT_EQ(steps[static_cast<std::size_t>(FrameStep::FigureDrawn)], testCase.sizes)
+        << "the figure drawn once per size of monitor";
+    EXPECT_EQ(steps[static_cast<std::size_t>(FrameStep::GlowOverlaid)], testCase.sizes);
+    EXPECT_EQ(steps[static_cast<std::size_t>(FrameStep::ViewCopied)], monitors - testCase.sizes);
+
+    for (const SceneViewport& monitor : testCase.monitors) {
+        SCOPED_TRACE(testing::Message() << monitor.width << "x" << monitor.height << "+" << monitor.x);
         const std::vector<std::uint8_t> alone = frameOf(monitor.width, monitor.height, {});
-        const std::vector<std::uint8_t> shown = cut(both, kWidth, monitor);
+        const std::vector<std::uint8_t> shown = cut(all, testCase.width, monitor);
         ASSERT_EQ(shown.size(), alone.size());
         const int differing = differingPixels(shown, alone);
         if (differing != 0) {
-            writeRgbPng("monitor_frames_both.png", both, kWidth, kHeight);
+            writeRgbPng(std::string("monitor_frames_") + testCase.name + ".png", all, testCase.width,
+                        testCase.height);
         }
         EXPECT_EQ(differing, 0);
         int lit = 0;
@@ -198,9 +257,13 @@ TEST_F(MonitorFrames, EachMonitorShowsThePictureOfAFullScreenWindowItsSize) {
         }
         EXPECT_GT(lit, monitor.width * monitor.height / 50) << "the figure is there";
     }
-    const std::vector<std::uint8_t> corner = cut(both, kWidth, {320, 160, 160, 80});
-    EXPECT_EQ(differingPixels(corner, std::vector<std::uint8_t>(corner.size(), 0)), 0)
+    EXPECT_EQ(litOutside(all, testCase.width, testCase.height, testCase.monitors), 0)
         << "no monitor, nothing drawn";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, MonitorFrames, testing::ValuesIn(kMonitorFrames),
+                         [](const testing::TestParamInfo<MonitorFramesCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The real program as a screen saver (/s) on Xorg's dummy driver with two 1920x1080 monitors side
+# by side, then with the second switched off: frames per second counted at the buffer swap by the
+# preload bench/swap_counter.c, and the CPU per frame of the program and the X server together
+# (the server copies each swapped frame to its screen), each run for SECONDS after 10 s of settling.
+# usage: bench/monitor_swap_rate.sh BUILD_DIR [SECONDS]   (default: 20)
+set -euo pipefail
+
+BUILD_DIR=${1:?usage: $0 BUILD_DIR [SECONDS]}
+RUN_SECONDS=${2:-20}
+SETTLE_SECONDS=10
+PROGRAM=$(realpath "$BUILD_DIR/prismhollow")
+HERE=$(dirname "$(realpath "$0")")
+WORK_DIR=$(mktemp -d)
+XORG_PID=""
+RUN_PID=""
+
+cleanup() {
+    if [ -n "$RUN_PID" ]; then
+        kill "$RUN_PID" 2>/dev/null || true
+        wait "$RUN_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XORG_PID" ]; then
+        kill "$XORG_PID" 2>/dev/null || true
+        wait "$XORG_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK_DIR"
+}
+trap cleanup EXIT
+
+[ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] || {
+    echo "the Xorg dummy driver is missing (tools/install-deps.sh test installs it)" >&2
+    exit 1
+}
+cc -shared -fPIC -O2 -o "$WORK_DIR/swap_counter.so" "$HERE/swap_counter.c" -ldl
+
+# The dummy driver's server, with room for two full-HD monitors; input devices left alone.
+cat >"$WORK_DIR/xorg.conf" <<'CONF'
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 3840 1080
+    EndSubSection
+EndSection
+CONF
+mkfifo "$WORK_DIR/displayfd"
+SERVER=/usr/lib/xorg/Xorg
+[ -x "$SERVER" ] || SERVER=Xorg
+setpriv --pdeathsig TERM "$SERVER" -displayfd 3 -config "$WORK_DIR/xorg.conf" -logfile "$WORK_DIR/xorg.log" \
+    -noreset -nolisten tcp -novtswitch -sharevts 3>"$WORK_DIR/displayfd" >"$WORK_DIR/xorg.out" 2>&1 &
+XORG_PID=$!
+read -r -t 30 NUMBER <"$WORK_DIR/displayfd" || {
+    echo "Xorg did not start: $(tail -20 "$WORK_DIR/xorg.out")" >&2
+    exit 1
+}
+export DISPLAY=":$NUMBER"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+swaps() {
+    local count
+    count=$(cat "$WORK_DIR/swaps" 2>/dev/null || true)
+    echo "${count:-0}" | tr -d ' '
+}
+
+# utime + stime of a process, in clock ticks.
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+
+# measure LABEL: the program as a saver on the screen as it is laid out now.
+measure() {
+    local label=$1
+    rm -f "$WORK_DIR/swaps"
+    SWAP_COUNT_FILE="$WORK_DIR/swaps" LD_PRELOAD="$WORK_DIR/swap_counter.so" "$PROGRAM" /s >"$WORK_DIR/out.log" 2>&1 &
+    RUN_PID=$!
+    sleep "$SETTLE_SECONDS"
+    kill -0 "$RUN_PID" 2>/dev/null || {
+        echo "$label: ended before it was measured: $(cat "$WORK_DIR/out.log")" >&2
+        exit 1
+    }
+    local ticks swaps0 cpu0 xcpu0 start swaps1 cpu1 xcpu1 end
+    ticks=$(getconf CLK_TCK)
+    swaps0=$(swaps) cpu0=$(cpu_ticks "$RUN_PID") xcpu0=$(cpu_ticks "$XORG_PID") start=$(date +%s.%N)
+    sleep "$RUN_SECONDS"
+    swaps1=$(swaps) cpu1=$(cpu_ticks "$RUN_PID") xcpu1=$(cpu_ticks "$XORG_PID") end=$(date +%s.%N)
+    kill "$RUN_PID" 2>/dev/null || true
+    wait "$RUN_PID" 2>/dev/null || true
+    RUN_PID=""
+    python3 - "$label" "$swaps0" "$swaps1" "$cpu0" "$cpu1" "$xcpu0" "$xcpu1" "$start" "$end" "$ticks" <<'PY'
+import sys
+label = sys.argv[1]
+s0, s1, c0, c1, x0, x1 = (int(v) for v in sys.argv[2:8])
+start, end, ticks = float(sys.argv[8]), float(sys.argv[9]), int(sys.argv[10])
+seconds = end - start
+frames = max(1, s1 - s0)
+program = 1000.0 * (c1 - c0) / ticks / frames
+server = 1000.0 * (x1 - x0) / ticks / frames
+print(f"{label:<28} {(s1 - s0) / seconds:6.1f} fps  program {program:6.1f}  Xorg {server:6.1f}  "
+      f"together {program + server:6.1f} CPU ms/frame")
+PY
+}
+
+echo "/s on Xorg's dummy driver, ${RUN_SECONDS} s after ${SETTLE_SECONDS} s; load avg $(cut -d' ' -f1-3 /proc/loadavg)"
+xrandr --addmode DUMMY0 1920x1080 2>/dev/null || true
+xrandr --addmode DUMMY1 1920x1080 2>/dev/null || true
+xrandr --output DUMMY0 --mode 1920x1080 --pos 0x0 --primary --output DUMMY1 --mode 1920x1080 --pos 1920x0
+[ "$(xrandr --listmonitors | head -1)" = "Monitors: 2" ] || {
+    echo "not two monitors: $(xrandr --listmonitors)" >&2
+    exit 1
+}
+measure "two 1920x1080 monitors"
+xrandr --output DUMMY1 --off --fb 1920x1080
+measure "one 1920x1080 monitor"
+echo "load avg at end $(cut -d' ' -f1-3 /proc/loadavg)"
