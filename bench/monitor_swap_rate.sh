@@ -34,33 +34,8 @@ trap cleanup EXIT
 }
 cc -shared -fPIC -O2 -o "$WORK_DIR/swap_counter.so" "$HERE/swap_counter.c" -ldl
 
-# The dummy driver's server, with room for two full-HD monitors; input devices left alone.
-cat >"$WORK_DIR/xorg.conf" <<'CONF'
-Section "ServerFlags"
-    Option "AutoAddDevices" "false"
-    Option "AutoEnableDevices" "false"
-EndSection
-Section "Device"
-    Identifier "dummy"
-    Driver "dummy"
-    VideoRam 256000
-EndSection
-Section "Monitor"
-    Identifier "monitor"
-    HorizSync 5.0 - 1000.0
-    VertRefresh 5.0 - 200.0
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "dummy"
-    Monitor "monitor"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Virtual 3840 1080
-    EndSubSection
-EndSection
-CONF
+# The dummy driver's server of the tests, with room for two full-HD monitors.
+cp "$HERE/../tests/tools/xorg-dummy.conf" "$WORK_DIR/xorg.conf"
 mkfifo "$WORK_DIR/displayfd"
 SERVER=/usr/lib/xorg/Xorg
 [ -x "$SERVER" ] || SERVER=Xorg

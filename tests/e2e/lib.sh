@@ -98,32 +98,7 @@ start_xorg_monitors() {
         skip "the Xorg dummy driver is missing (tools/install-deps.sh test installs it)"
     # Input devices are left alone: the tests press keys through XTEST, and the server must not
     # take the machine's own keyboard and mouse.
-    cat >"$WORK_DIR/xorg.conf" <<'CONF'
-Section "ServerFlags"
-    Option "AutoAddDevices" "false"
-    Option "AutoEnableDevices" "false"
-EndSection
-Section "Device"
-    Identifier "dummy"
-    Driver "dummy"
-    VideoRam 256000
-EndSection
-Section "Monitor"
-    Identifier "monitor"
-    HorizSync 5.0 - 1000.0
-    VertRefresh 5.0 - 200.0
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "dummy"
-    Monitor "monitor"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Virtual 4096 2048
-    EndSubSection
-EndSection
-CONF
+    cp "$(dirname "${BASH_SOURCE[0]}")/../tools/xorg-dummy.conf" "$WORK_DIR/xorg.conf"
     local fifo="$WORK_DIR/xorg-displayfd"
     rm -f "$fifo"
     mkfifo "$fifo"
