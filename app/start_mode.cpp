@@ -312,10 +312,10 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 
 // The usage lines, said after every error as well.
 constexpr const char* kUsage =
-    "usage: prismhollow [/s | /p WINDOW | --root | --window-id WINDOW] [SETTING...]\n"
+    "usage: prismhollow [/s | /p WINDOW | --root | --window-id WINDOW]\n"
+    "                   [--no-glow] [--no-mirrors] [--wedges N] [--monitors CHOICE]\n"
     "       prismhollow [/c[:WINDOW] | /a]\n"
-    "       prismhollow [--version | --help]\n"
-    "SETTING: --no-glow | --no-mirrors | --wedges N | --monitors each|span|main";
+    "       prismhollow [--version | --help]";
 
 // What each switch does, one line each, as --help prints it after the usage.
 constexpr const char* kSwitches =

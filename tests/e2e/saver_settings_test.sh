@@ -97,6 +97,9 @@ run_case() {
     # shellcheck disable=SC2206 # the switches are words
     [ "$switches" = - ] || arguments+=($switches)
     xdotool mousemove 320 240
+    # The root window keeps the last picture drawn into it until it is cleared: a figure seen
+    # there must be this case's.
+    xsetroot -solid black
     start_program XDG_CONFIG_HOME="$CONFIG" "${arguments[@]}"
     wait_for_figure
     case "$expected" in

@@ -17,12 +17,14 @@ answer() {
 
 [ "$(answer --version)" = "prismhollow $VERSION" ] || fail "--version printed '$(cat "$WORK_DIR/stdout")'"
 help=$(answer --help)
-# The usage first: its first line names the program, the others are its other forms.
+# The usage first: its first line names the program, the others are its other forms or the rest
+# of the form before them, indented under its switches.
 usage=$(echo "$help" | sed '/^$/,$d')
 [[ "$(echo "$usage" | head -n 1)" == "usage: prismhollow "* ]] || fail "--help did not start with the usage: $help"
-echo "$usage" | tail -n +2 | grep -qv '^       prismhollow ' && fail "the usage has other lines than its forms: $usage"
+echo "$usage" | tail -n +2 | grep -Eqv '^       prismhollow |^                   \[' &&
+    fail "the usage has other lines than its forms: $usage"
 for part in "/s" "/p WINDOW" "/c[:WINDOW]" "/a" "--root" "--window-id WINDOW" "--no-glow" "--no-mirrors" "--wedges N" \
-    "--version" "--help"; do
+    "--monitors CHOICE" "--version" "--help"; do
     [[ "$usage" == *"$part"* ]] || fail "the usage lacks '$part': $usage"
     # Then one line for every switch, the GNU way: indented, the switch, what it does.
     awk -v switch="$part" 'index($0, "  " switch "  ") == 1 && substr($0, length(switch) + 5) ~ /[a-z]/ {found = 1} END {exit !found}' \
