@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# A quick burst of P presses on a full-HD screen leaves the snapshot writer behind. Escape, SIGTERM
+# P pressed at every frame on a 4K screen, where each picture takes the writer longer than a frame,
+# leaves the snapshot writer behind. Escape, SIGTERM
 # or SIGHUP (a closing terminal or session) right then takes the window away at once and ends the
 # program with status 0 once every snapshot asked for is written: one file per press, numbered
 # from 1 without a gap, each a valid PNG, no temporary file left.
 source "$(dirname "$0")/lib.sh"
 
-PRESSES=16
+PRESSES=20
 
 snapshots() { find "$WORK_DIR" -maxdepth 1 -name 'snap_*.png' | wc -l; }
 
-# check_burst ASKED: snapshots 1 to ASKED of 1920x1080, each complete, and nothing else.
+# check_burst ASKED: snapshots 1 to ASKED of 3840x2160, each complete, and nothing else.
 check_burst() {
     local asked=$1 expected name
-    expected=$(for n in $(seq 1 "$asked"); do echo "snap_1920_x_1080_$n.png"; done | sort)
+    expected=$(for n in $(seq 1 "$asked"); do echo "snap_3840_x_2160_$n.png"; done | sort)
     [ "$(cd "$WORK_DIR" && ls -A | grep -v '^\(stdout\|stderr\|xvfb.log\|displayfd\|keys.log\)$' | sort)" = "$expected" ] ||
         fail "P was pressed $asked times, but the directory holds: $(cd "$WORK_DIR" && ls -A | tr '\n' ' ')"
     for name in $expected; do
@@ -21,7 +22,7 @@ check_burst() {
     rm -f "$WORK_DIR"/snap_*.png
 }
 
-start_xvfb 1920x1080
+start_xvfb 3840x2160
 
 # How the burst is ended: a key, or a signal as a daemon or a closing terminal sends it.
 for ending in "xdotool key Escape" "kill -TERM" "kill -HUP"; do
@@ -32,10 +33,12 @@ for ending in "xdotool key Escape" "kill -TERM" "kill -HUP"; do
     xev -id "$window" -event keyboard >"$WORK_DIR/keys.log" 2>&1 &
     xev_pid=$!
     sleep 0.5
-    timeout 10 xdotool windowfocus --sync "$window" key --delay 0 --repeat "$PRESSES" p ||
+    # A press every 50 ms: most frames get one, and each of those frames is a picture of its own
+    # to encode (presses within one frame would share one).
+    timeout 20 xdotool windowfocus --sync "$window" key --delay 50 --repeat "$PRESSES" p ||
         fail "xdotool could not press P"
-    # A moment for the presses to reach the program, far less than the writer needs for them.
-    sleep 0.5
+    # A moment for the last presses to reach the program before a signal does.
+    sleep 0.2
     written=$(snapshots)
     case "$ending" in
     kill*) $ending "$PROGRAM_PID" ;;

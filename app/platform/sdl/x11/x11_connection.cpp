@@ -3,6 +3,8 @@
 // broken connection, on it or on SDL's, ends the process without touching the display again.
 #include <X11/Xlib.h>
 
+#include <csignal>
+
 #include "app/platform/sdl/x11/x11_internal.h"
 
 void sdlplatform::x11::ConnectionRelease::operator()(_XDisplay* display) const {
@@ -22,6 +24,9 @@ int onConnectionLost(Display* display) {
 namespace sdlplatform::x11 {
 
 void openConnection() {
+    // A write to a server that has just gone would otherwise end the process by SIGPIPE before
+    // Xlib sees the broken connection and calls the handler.
+    session.x11.previousPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     session.x11.previousIOErrorHandler = reinterpret_cast<XlibHandler>(XSetIOErrorHandler(onConnectionLost));
     session.x11.connection.reset(XOpenDisplay(nullptr));
 }
@@ -33,6 +38,9 @@ void closeConnection() {
 void stopWatchingConnectionEnd() {
     XSetIOErrorHandler(reinterpret_cast<XIOErrorHandler>(session.x11.previousIOErrorHandler));
     session.x11.previousIOErrorHandler = nullptr;
+    if (session.x11.previousPipeHandler != SIG_ERR) {
+        std::signal(SIGPIPE, session.x11.previousPipeHandler);
+    }
 }
 
 bool pointer(POINT* position) {

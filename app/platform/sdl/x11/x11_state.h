@@ -55,6 +55,8 @@ struct Session {
     XlibHandler previousErrorHandler = nullptr;
     // Replaced while the video runs: the end of a lost display (x11_connection_end.cpp).
     XlibHandler previousIOErrorHandler = nullptr;
+    // What SIGPIPE did before the connections were watched (x11_connection.cpp).
+    void (*previousPipeHandler)(int) = nullptr;
 };
 
 struct WindowPart : WindowSystemPart {
