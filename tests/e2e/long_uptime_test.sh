@@ -14,9 +14,6 @@ command -v apitrace >/dev/null 2>&1 || skip "apitrace is missing (Debian package
 
 # Each period runs this long; at 30 frames a second that is about 120 frames.
 PERIOD_SECONDS=4
-# The traced frames before the keys below are slow; this long the frame pacing takes to come
-# back to 30 frames a second.
-SETTLE_SECONDS=5
 # Fewer frames than this in a period would say too little.
 MIN_FRAMES=30
 
@@ -24,15 +21,14 @@ clock="$WORK_DIR/clock"
 echo "+0" >"$clock"
 start_xvfb 640x480
 # libfaketime reads the offset from the file at every clock reading, so a new line moves the clock
-# at once.
+# at once. Without mirrors and glow a frame makes a few thousand GL calls instead of tens of
+# thousands, so tracing keeps up with the frame rate; started so, every frame's first turn is the
+# figure's, also the frames drawn while a busy machine is slow to show the first picture.
 start_program LD_PRELOAD="$tracer:$faketime_library" TRACE_FILE="$WORK_DIR/run.trace" \
-    FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1
+    FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 --no-mirrors --no-glow
 window=$(wait_for_window)
 wait_for_picture "$window"
-# Without mirrors and glow a frame makes a few thousand GL calls instead of tens of thousands, so
-# tracing keeps up with the frame rate.
-press "$window" m s
-sleep "$SETTLE_SECONDS"
+sleep "$PERIOD_SECONDS"
 echo "+7d" >"$clock"
 sleep "$PERIOD_SECONDS"
 echo "+30d" >"$clock"
