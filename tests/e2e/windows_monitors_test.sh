@@ -4,7 +4,8 @@
 # moving on the second monitor ends it with 0; with the second monitor right of the primary and,
 # smaller, left of it (where Windows gives it negative coordinates). Then the monitors setting:
 # Monitors 2 stored (main) leaves the second monitor black, and "--monitors span" beside /s wins
-# over it with one figure centred on the whole desktop. Skipped where the Windows cross toolchain
+# over it with one figure centred on the whole desktop. The program on its own covers the primary
+# monitor wherever it lies, F1's window at its top left. Skipped where the Windows cross toolchain
 # or program is missing, never in CI.
 SOURCE_DIR=$(realpath "$(dirname "$0")/../..")
 source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
@@ -70,6 +71,29 @@ for choice in main span; do
     wine_exit_status "$choice: the pointer on the monitor $second"
     [ "$EXIT_STATUS" -eq 0 ] || fail "$choice: the pointer ended /s with $EXIT_STATUS"
 done
+
+# The program on its own covers the main monitor, right of the other one here, and F1's window sits
+# at its top left (its client area inside the frame Wine draws).
+(cd "$WORK_DIR" && exec timeout -k 10 300 wine "$WINDOWS_PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+PROGRAM_PID=$!
+waits 120 one_window || fail "on its own: no window: $(cat "$WORK_DIR/stderr")"
+window=$(cat "$WORK_DIR/window")
+wait_for_picture "$window"
+IFS='x+' read -r primary_width primary_height primary_x primary_y <<<"$primary"
+[ "$(geometry "$window")" = "$primary_x $primary_y $primary_width $primary_height" ] ||
+    fail "on its own: full screen covers $(geometry "$window"), not the primary monitor $primary"
+press_key "$window" F1
+windowed_on_primary() {
+    one_window || return 1
+    read -r x y width _ <<<"$(geometry "$(cat "$WORK_DIR/window")")"
+    [ "$width" -eq $((primary_width - 8)) ] && [ "$x" -ge "$primary_x" ] && [ "$x" -lt $((primary_x + 16)) ] &&
+        [ "$y" -ge "$primary_y" ] && [ "$y" -lt $((primary_y + 40)) ]
+}
+waits 60 windowed_on_primary ||
+    fail "on its own: F1's window is at $(geometry "$(cat "$WORK_DIR/window")"), not at the primary's top left"
+press_key "$(cat "$WORK_DIR/window")" Escape
+wine_exit_status "Escape"
+[ "$EXIT_STATUS" -eq 0 ] || fail "on its own: Escape ended the program with $EXIT_STATUS"
 timeout -k 5 20 wineserver -k >/dev/null 2>&1 || true
 stop_xorg
 echo "Windows saver on two monitors: ok"
