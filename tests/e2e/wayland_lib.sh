@@ -3,10 +3,12 @@
 # program started from inside the session, with the session's own environment. Sourced after
 # lib.sh.
 
-# start_sway OUTPUTS CONFIG_LINES: a headless sway with OUTPUTS outputs of 1280x720 and CONFIG_LINES
-# in its configuration; sets SWAY_ENV, the variables that reach the session.
+# start_sway OUTPUTS CONFIG_LINES [SWAY_ARGUMENT...]: a headless sway with OUTPUTS outputs of
+# 1280x720, CONFIG_LINES in its configuration and the arguments on its command line; sets SWAY_ENV,
+# the variables that reach the session.
 start_sway() {
     local outputs=$1 config=$2
+    shift 2
     for tool in sway swaymsg swayidle grim wtype; do
         command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
     done
@@ -23,7 +25,7 @@ start_sway() {
     # The sanitizer build's settings reach the program through the session.
     [ -z "${ASAN_OPTIONS:-}" ] || SWAY_ENV+=(ASAN_OPTIONS="$ASAN_OPTIONS")
     as_session_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_HEADLESS_OUTPUTS="$outputs" setpriv --pdeathsig TERM sway -c "$USER_HOME/config" \
+        WLR_HEADLESS_OUTPUTS="$outputs" setpriv --pdeathsig TERM sway "$@" -c "$USER_HOME/config" \
         >"$WORK_DIR/sway.log" 2>&1 &
     HOST_PID=$!
     for _ in $(seq 1 100); do
