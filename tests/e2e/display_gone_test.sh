@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The X server goes away under the program: for each way of starting it and each moment (starting
 # up, drawing, rebuilding its window after F1, a SIGTERM at the same instant, snapshots waiting for
-# their writer), it ends within 3 s and never spins on; once it had drawn, with status 1 and one
-# line naming the display, and the snapshots whose pixels it had read back are written whole. The
-# racy moments run many times: a hang that shows once in ten runs shows here.
+# their writer), it ends within 3 s (of its last snapshot written, where some wait) and never spins
+# on; once it had drawn, with status 1 and one line naming the display, and the snapshots whose
+# pixels it had read back are written whole. The racy moments run many times: a hang that shows
+# once in ten runs shows here.
 # The same on Wayland, the compositor (a headless sway) ended while the program starts up, shows
 # its window or draws, with the program on SDL's Wayland driver: it ends with status 1 and the
 # line naming the compositor's display.
@@ -60,15 +61,23 @@ wait_until_drawing() {
 # published: the number of snapshot files in the work directory.
 published() { find "$WORK_DIR" -maxdepth 1 -name 'snap_*.png' | wc -l; }
 
-# wait_for_end WHAT: waits up to 3 s from `start` for the program to end; sets `status` to its exit
-# status and `end` to when it ended, or leaves `status` empty. A program whose main thread has
-# already left (a zombie while the kernel ends its other threads, which is slow on a loaded
-# machine) ended in time, but must then be gone within 10 s more, or it counts as left spinning.
+# wait_for_end WHAT [PROGRESS]: waits up to 3 s from `start` for the program to end; sets `status`
+# to its exit status and `end` to when it ended, or leaves `status` empty. A program whose main
+# thread has already left (a zombie while the kernel ends its other threads, which is slow on a
+# loaded machine) ended in time, but must then be gone within 10 s more, or it counts as left
+# spinning. PROGRESS, a command that prints a count, is work the program finishes before it ends
+# (the snapshots waiting for the writer, which a busy machine writes slowly): each time the count
+# grows the 3 s start again, so the program must end within 3 s of its last step of that work.
 wait_for_end() {
-    local what=$1 state
+    local what=$1 progress=${2:-} state done_so_far="" count
     status=""
     while :; do
         end=$(now)
+        if [ -n "$progress" ]; then
+            count=$($progress)
+            [ -z "$done_so_far" ] || [ "$count" -le "$done_so_far" ] || start=$end
+            done_so_far=$count
+        fi
         state=$(awk '{print $3}' "/proc/$PROGRAM_PID/stat" 2>/dev/null || true)
         if [ "$state" = Z ] && [ $((end - start)) -lt 3000 ]; then
             for _ in $(seq 1 200); do
@@ -90,7 +99,7 @@ wait_for_end() {
 }
 
 run_case() {
-    local form=$1 moment=$2 run=$3 name="$1 $2 #$3" args=() killed=() window start end status before=0
+    local form=$1 moment=$2 run=$3 name="$1 $2 #$3" args=() killed=() window start killed_at end status before=0
     [ "$form" = - ] || args=("$form")
     rm -f "$WORK_DIR"/snap_*.png "$WORK_DIR"/.snap_*
     # Snapshots of a larger screen take the writer long enough that it falls behind a held P.
@@ -127,15 +136,20 @@ run_case() {
         ;;
     esac
     start=$(now)
+    killed_at=$start
     kill "${killed[@]}"
-    wait_for_end "$name"
+    if [ "$moment" = snapshots ]; then
+        wait_for_end "$name" published
+    else
+        wait_for_end "$name"
+    fi
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=""
     [ -n "$status" ] || fail "$name: the program still runs 3 s after its display went;" \
         "its threads: $(cat /proc/"$PROGRAM_PID"/task/*/stat 2>/dev/null | awk '{print $2, $3}' | sort | uniq -c | tr '\n' ' ')"
     PROGRAM_PID=""
     [ "$status" -lt 128 ] || fail "$name: the program ended by signal $((status - 128))"
-    echo "$name: ended with $status after $((end - start)) ms"
+    echo "$name: ended with $status after $((end - killed_at)) ms"
     if [ "$moment" != starting ] && [ "$moment" != terminated ]; then
         [ "$status" -eq 1 ] || fail "$name: ended with $status, not 1: $(cat "$WORK_DIR/stderr")"
         grep -qx "prismhollow: the connection to the display $DISPLAY was lost" "$WORK_DIR/stderr" ||

@@ -116,7 +116,12 @@ PROGRAM_PID=$!
 window=$(wait_for_window)
 wait_for_picture "$window"
 press "$window" p
-sleep 3
+# The attempt is over once the program has said so; a busy machine may take a while to get there.
+for _ in $(seq 1 150); do
+    ! grep -q "could not write snapshot" "$WORK_DIR/stderr" || break
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.2
+done
 [ -z "$(ls -A "$readonly_dir")" ] || fail "a snapshot appeared in a read-only directory: $(ls "$readonly_dir")"
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended after a snapshot it could not write"
 # One line of the program's own names the file and the reason, and libpng says nothing.

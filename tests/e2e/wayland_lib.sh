@@ -3,12 +3,15 @@
 # program started from inside the session, with the session's own environment. Sourced after
 # lib.sh.
 
-# start_sway OUTPUTS CONFIG_LINES [SWAY_ARGUMENT...]: a headless sway with OUTPUTS outputs of
-# 1280x720, CONFIG_LINES in its configuration and the arguments on its command line; sets SWAY_ENV,
-# the variables that reach the session.
+# Every sway here composites each output itself (-D noscanout): one that scans a full-screen
+# surface out directly may answer grim with the output's last composited picture instead of the
+# surface's newest frame (on a fresh sway, the background), so a screenshot would not show what the
+# program drew.
+
+# start_sway OUTPUTS CONFIG_LINES: a headless sway with OUTPUTS outputs of 1280x720 and CONFIG_LINES
+# in its configuration; sets SWAY_ENV, the variables that reach the session.
 start_sway() {
     local outputs=$1 config=$2
-    shift 2
     for tool in sway swaymsg swayidle grim wtype; do
         command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
     done
@@ -25,7 +28,7 @@ start_sway() {
     # The sanitizer build's settings reach the program through the session.
     [ -z "${ASAN_OPTIONS:-}" ] || SWAY_ENV+=(ASAN_OPTIONS="$ASAN_OPTIONS")
     as_session_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_HEADLESS_OUTPUTS="$outputs" setpriv --pdeathsig TERM sway "$@" -c "$USER_HOME/config" \
+        WLR_HEADLESS_OUTPUTS="$outputs" setpriv --pdeathsig TERM sway -D noscanout -c "$USER_HOME/config" \
         >"$WORK_DIR/sway.log" 2>&1 &
     HOST_PID=$!
     for _ in $(seq 1 100); do
@@ -52,7 +55,7 @@ start_nested_sway() {
         fail "the outer sway would not float the inner one's outputs"
     printf '%s\n' "output * bg $BACKGROUND solid_color" "$1" >"$USER_HOME/inner-config"
     as_session_user env WLR_BACKENDS=wayland WLR_RENDERER=pixman WLR_WL_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
-        setpriv --pdeathsig TERM sway -c "$USER_HOME/inner-config" >"$WORK_DIR/inner-sway.log" 2>&1 &
+        setpriv --pdeathsig TERM sway -D noscanout -c "$USER_HOME/inner-config" >"$WORK_DIR/inner-sway.log" 2>&1 &
     INNER_PID=$!
     for _ in $(seq 1 100); do
         local socket

@@ -3,16 +3,11 @@
 # "main" (here a switch) shows the figure on the first output and leaves the second black, not the
 # desktop's background; "span" (here from the settings file) lays one figure centred on the layout
 # of both. Each ends on a key with 0.
-#
-# sway scans a full-screen surface out directly, and its screenshots of an output it scans out
-# may repeat the output's last composited picture instead of the surface's newest frame (on a fresh
-# sway, the background). It is started without direct scan-out, so that every screenshot shows what
-# the program drew.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
 BACKGROUND="#20c020"
-start_sway 2 "xwayland disable" -D noscanout
+start_sway 2 "xwayland disable"
 trap cleanup EXIT
 FIRST=1280x720+0+0
 SECOND=1280x720+1280+0

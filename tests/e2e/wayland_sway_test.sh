@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # In a Wayland session without Xwayland, the program is sway's own client: full screen on the
 # output to its edges, holding idle off while it runs on its own, ended by Escape; run as the saver
-# by swayidle with a switch beside it ("/s --wedges 24") it covers both outputs with a 12-fold
-# figure each, lets the later idle timeout fire and ends on a key.
+# by swayidle with a switch beside it ("/s --wedges 24", over a settings file that says 10) it
+# covers both outputs with a 12-fold figure each, lets the later idle timeout fire and ends on a
+# key.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -37,7 +38,12 @@ figure_is() {
 }
 
 # The saver, as swayidle starts it with a setting beside it: a surface full screen on each output, a
-# 12-fold figure on each; the later timeout fires while it runs; a key ends it with 0.
+# 12-fold figure on each; the later timeout fires while it runs; a key ends it with 0. The settings
+# file asks for 10 wedges, so a switch that did not reach the saver, or lost to the file, shows as
+# a 5-fold figure.
+mkdir -p "$USER_HOME/.config/prismhollow"
+echo "wedges = 10" >"$USER_HOME/.config/prismhollow/prismhollow.conf"
+[ "$(id -u)" -ne 0 ] || chown -R "$USER_NAME" "$USER_HOME/.config"
 rm -f "$WORK_DIR/run/status"
 as_session_user swayidle timeout 2 "$WORK_DIR/launch /s --wedges 24" timeout 14 "touch $WORK_DIR/run/fired" \
     >"$WORK_DIR/swayidle.log" 2>&1 &
