@@ -139,7 +139,7 @@ stop_xorg() {
     fi
 }
 
-# each_monitor_shows_figure SHOT ROOT_COLOUR: every monitor of MONITORS in the screenshot of the
+# each_monitor_shows_figure SHOT DESKTOP_COLOUR: every monitor of MONITORS in the screenshot of the
 # root shows a picture (not all black), not one pixel of the root window's colour, and a figure
 # centred on that monitor (one figure stretched over several monitors is not).
 each_monitor_shows_figure() {
@@ -155,6 +155,44 @@ each_monitor_shows_figure() {
     # shellcheck disable=SC2086 # one argument per monitor
     centred=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../tools/figure_centred.py" "$shot" $MONITORS) ||
         fail "not a figure centred on each monitor (turned about its centre, the picture differs by):"$'\n'"$centred"
+}
+
+# until_picture TAKE CHECK SHOT: TAKE SHOT writes a screenshot, a second apart, until CHECK SHOT
+# accepts one. A moving figure may be caught between two states (its wedges gliding to another
+# count, a frame half shown), so only a picture begun 60 s or more after the start that CHECK
+# still refuses fails the test, with CHECK's verdict.
+until_picture() {
+    local take=$1 check=$2 shot=$3 deadline=$((SECONDS + 60)) began
+    while :; do
+        began=$SECONDS
+        "$take" "$shot" || fail "$take could not take a picture"
+        ("$check" "$shot") >/dev/null 2>&1 && return 0
+        if [ "$began" -ge "$deadline" ]; then
+            "$check" "$shot"
+            fail "$check accepted a picture it had refused"
+        fi
+        sleep 1
+    done
+}
+
+# root_shot SHOT: the X screen as it is now; the program must still run.
+root_shot() {
+    [ -z "$PROGRAM_PID" ] || kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended: $(cat "$WORK_DIR/stderr")"
+    import -window root "$1"
+}
+
+# figures_on_monitors SHOT: each_monitor_shows_figure, the desktop showing DESKTOP_COLOUR where
+# nothing covers it.
+figures_on_monitors() { each_monitor_shows_figure "$1" "$DESKTOP_COLOUR"; }
+
+# main_monitor_only SHOT: the figure on the first of MONITORS, the main one, and every pixel of the
+# other black.
+main_monitor_only() {
+    local primary other lit
+    read -r primary other <<<"$MONITORS"
+    MONITORS=$primary each_monitor_shows_figure "$1" "$DESKTOP_COLOUR"
+    lit=$(convert "$1" -crop "$other" +repage -alpha off -threshold 0 -format '%[fx:round(w*h*mean)]' info:)
+    [ "$lit" -eq 0 ] || fail "main: $lit pixels of the monitor $other are not black"
 }
 
 # saver_user: the user a screen-saver daemon runs as (USER_NAME), with an empty home of its own

@@ -9,11 +9,11 @@
 # on the whole desktop.
 source "$(dirname "$0")/lib.sh"
 
-ROOT_COLOUR='#3d8b2f'
+DESKTOP_COLOUR='#3d8b2f'
 
 for layout in right left; do
     start_xorg_monitors "$layout"
-    xsetroot -solid "$ROOT_COLOUR"
+    xsetroot -solid "$DESKTOP_COLOUR"
     read -r primary second <<<"$MONITORS"
     IFS='x+' read -r second_width second_height second_x second_y <<<"$second"
     screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
@@ -26,9 +26,7 @@ for layout in right left; do
     [ "$(geometry "$window")" = "0 0 ${screen/x/ }" ] ||
         fail "$layout: the saver's window is at $(geometry "$window"), not over the whole screen $screen"
     wait_for_picture "$window"
-    sleep 1
-    import -window root "$WORK_DIR/$layout.png"
-    each_monitor_shows_figure "$WORK_DIR/$layout.png" "$ROOT_COLOUR"
+    until_picture root_shot figures_on_monitors "$WORK_DIR/$layout.png"
 
     xdotool mousemove "$((pointer_x + 40))" "$pointer_y"
     wait_for_exit
@@ -38,7 +36,7 @@ for layout in right left; do
 done
 
 start_xorg_monitors right
-xsetroot -solid "$ROOT_COLOUR"
+xsetroot -solid "$DESKTOP_COLOUR"
 read -r primary second <<<"$MONITORS"
 xrandr --output DUMMY1 --off
 xdotool mousemove 640 360
@@ -48,32 +46,26 @@ wait_for_picture "$window"
 xrandr --output DUMMY1 --mode 1280x720 --pos 1280x0
 sleep 2
 import -window root "$WORK_DIR/added.png"
-each_monitor_shows_figure "$WORK_DIR/added.png" "$ROOT_COLOUR"
+each_monitor_shows_figure "$WORK_DIR/added.png" "$DESKTOP_COLOUR"
 xrandr --output DUMMY1 --off
 sleep 2
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the saver ended when a monitor was removed: $(cat "$WORK_DIR/stderr")"
 [ "$(geometry "$window")" = "0 0 1280 720" ] ||
     fail "with the second monitor removed the saver's window is at $(geometry "$window")"
-import -window root "$WORK_DIR/removed.png"
-MONITORS=$primary each_monitor_shows_figure "$WORK_DIR/removed.png" "$ROOT_COLOUR"
+MONITORS=$primary until_picture root_shot figures_on_monitors "$WORK_DIR/removed.png"
 xdotool mousemove 680 360
 wait_for_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "the saver ended with $EXIT_STATUS after the monitors changed"
 stop_xorg
 
 start_xorg_monitors left
-xsetroot -solid "$ROOT_COLOUR"
-read -r primary second <<<"$MONITORS"
+xsetroot -solid "$DESKTOP_COLOUR"
 screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 xdotool mousemove 512 384
 start_program /s --monitors main
 window=$(wait_for_window)
 wait_for_picture "$window"
-sleep 1
-import -window root "$WORK_DIR/main.png"
-MONITORS=$primary each_monitor_shows_figure "$WORK_DIR/main.png" "$ROOT_COLOUR"
-lit=$(convert "$WORK_DIR/main.png" -crop "$second" +repage -alpha off -threshold 0 -format '%[fx:round(w*h*mean)]' info:)
-[ "$lit" -eq 0 ] || fail "main: $lit pixels of the monitor $second are not black"
+until_picture root_shot main_monitor_only "$WORK_DIR/main.png"
 xdotool mousemove 560 384
 wait_for_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "main: the pointer on the dark monitor ended the saver with $EXIT_STATUS"
@@ -84,9 +76,7 @@ xdotool mousemove 512 384
 start_program XDG_CONFIG_HOME="$WORK_DIR/config" /s
 window=$(wait_for_window)
 wait_for_picture "$window"
-sleep 1
-import -window root "$WORK_DIR/span.png"
-MONITORS="$screen+0+0" each_monitor_shows_figure "$WORK_DIR/span.png" "$ROOT_COLOUR"
+MONITORS="$screen+0+0" until_picture root_shot figures_on_monitors "$WORK_DIR/span.png"
 xdotool mousemove 560 384
 wait_for_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "span: the pointer ended the saver with $EXIT_STATUS"

@@ -12,11 +12,11 @@ source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
 
 SAVER=$WINDOWS_DIR/prismhollow.scr
 [ -f "$SAVER" ] || skip "$SAVER is not built ('make windows' builds it)"
-ROOT_COLOUR='#3d8b2f'
+DESKTOP_COLOUR='#3d8b2f'
 
 for layout in right left; do
     start_xorg_monitors "$layout"
-    xsetroot -solid "$ROOT_COLOUR"
+    xsetroot -solid "$DESKTOP_COLOUR"
     [ -d "$WINEPREFIX" ] || make_wine_prefix
     read -r primary second <<<"$MONITORS"
     IFS='x+' read -r second_width second_height second_x second_y <<<"$second"
@@ -32,9 +32,7 @@ for layout in right left; do
     [ "$(geometry "$window")" = "0 0 ${screen/x/ }" ] ||
         fail "$layout: the saver's window is at $(geometry "$window"), not over the whole screen $screen"
     wait_for_picture "$window"
-    sleep 2
-    import -window root "$WORK_DIR/$layout.png"
-    each_monitor_shows_figure "$WORK_DIR/$layout.png" "$ROOT_COLOUR"
+    until_picture root_shot figures_on_monitors "$WORK_DIR/$layout.png"
 
     xdotool mousemove "$((pointer_x + 40))" "$pointer_y"
     wine_exit_status "the pointer on the monitor $second"
@@ -45,7 +43,7 @@ for layout in right left; do
 done
 
 start_xorg_monitors left
-xsetroot -solid "$ROOT_COLOUR"
+xsetroot -solid "$DESKTOP_COLOUR"
 read -r primary second <<<"$MONITORS"
 screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 timeout -k 10 60 wine reg add 'HKCU\Software\Prismhollow' /v Monitors /t REG_DWORD /d 2 /f >"$WORK_DIR/reg.log" 2>&1 ||
@@ -58,14 +56,10 @@ for choice in main span; do
     PROGRAM_PID=$!
     waits 120 one_window || fail "$choice: /s showed no window: $(cat "$WORK_DIR/stderr")"
     wait_for_picture "$(cat "$WORK_DIR/window")"
-    sleep 2
-    import -window root "$WORK_DIR/$choice.png"
     if [ "$choice" = main ]; then
-        MONITORS=$primary each_monitor_shows_figure "$WORK_DIR/main.png" "$ROOT_COLOUR"
-        lit=$(convert "$WORK_DIR/main.png" -crop "$second" +repage -alpha off -threshold 0 -format '%[fx:round(w*h*mean)]' info:)
-        [ "$lit" -eq 0 ] || fail "main: $lit pixels of the monitor $second are not black"
+        until_picture root_shot main_monitor_only "$WORK_DIR/main.png"
     else
-        MONITORS="$screen+0+0" each_monitor_shows_figure "$WORK_DIR/span.png" "$ROOT_COLOUR"
+        MONITORS="$screen+0+0" until_picture root_shot figures_on_monitors "$WORK_DIR/span.png"
     fi
     xdotool mousemove 560 384
     wine_exit_status "$choice: the pointer on the monitor $second"
