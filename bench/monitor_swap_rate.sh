@@ -32,7 +32,9 @@ trap cleanup EXIT
     echo "the Xorg dummy driver is missing (tools/install-deps.sh test installs it)" >&2
     exit 1
 }
-cc -shared -fPIC -O2 -o "$WORK_DIR/swap_counter.so" "$HERE/swap_counter.c" -ldl
+# shellcheck source=bench/swap_counting.sh
+source "$HERE/swap_counting.sh"
+build_swap_counter
 
 # The dummy driver's server of the tests, with room for two full-HD monitors.
 cp "$HERE/../tests/tools/xorg-dummy.conf" "$WORK_DIR/xorg.conf"
@@ -49,46 +51,26 @@ read -r -t 30 NUMBER <"$WORK_DIR/displayfd" || {
 export DISPLAY=":$NUMBER"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-swaps() {
-    local count
-    count=$(cat "$WORK_DIR/swaps" 2>/dev/null || true)
-    echo "${count:-0}" | tr -d ' '
-}
-
-# utime + stime of a process, in clock ticks.
-cpu_ticks() {
-    awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
-
 # measure LABEL: the program as a saver on the screen as it is laid out now.
 measure() {
     local label=$1
     rm -f "$WORK_DIR/swaps"
     SWAP_COUNT_FILE="$WORK_DIR/swaps" LD_PRELOAD="$WORK_DIR/swap_counter.so" "$PROGRAM" /s >"$WORK_DIR/out.log" 2>&1 &
     RUN_PID=$!
-    sleep "$SETTLE_SECONDS"
-    kill -0 "$RUN_PID" 2>/dev/null || {
-        echo "$label: ended before it was measured: $(cat "$WORK_DIR/out.log")" >&2
-        exit 1
-    }
-    local ticks swaps0 cpu0 xcpu0 start swaps1 cpu1 xcpu1 end
-    ticks=$(getconf CLK_TCK)
-    swaps0=$(swaps) cpu0=$(cpu_ticks "$RUN_PID") xcpu0=$(cpu_ticks "$XORG_PID") start=$(date +%s.%N)
-    sleep "$RUN_SECONDS"
-    swaps1=$(swaps) cpu1=$(cpu_ticks "$RUN_PID") xcpu1=$(cpu_ticks "$XORG_PID") end=$(date +%s.%N)
+    count_after_settling "$label" "$RUN_PID" "$XORG_PID" "$WORK_DIR/out.log"
     kill "$RUN_PID" 2>/dev/null || true
     wait "$RUN_PID" 2>/dev/null || true
     RUN_PID=""
-    python3 - "$label" "$swaps0" "$swaps1" "$cpu0" "$cpu1" "$xcpu0" "$xcpu1" "$start" "$end" "$ticks" <<'PY'
+    python3 - "$label" "$COUNTED_SWAPS" "$COUNTED_PROGRAM_TICKS" "$COUNTED_SERVER_TICKS" "$COUNTED_SECONDS" \
+        "$TICKS_PER_SECOND" <<'PY'
 import sys
 label = sys.argv[1]
-s0, s1, c0, c1, x0, x1 = (int(v) for v in sys.argv[2:8])
-start, end, ticks = float(sys.argv[8]), float(sys.argv[9]), int(sys.argv[10])
-seconds = end - start
-frames = max(1, s1 - s0)
-program = 1000.0 * (c1 - c0) / ticks / frames
-server = 1000.0 * (x1 - x0) / ticks / frames
-print(f"{label:<28} {(s1 - s0) / seconds:6.1f} fps  program {program:6.1f}  Xorg {server:6.1f}  "
+swapped, cpu, server_cpu = (int(v) for v in sys.argv[2:5])
+seconds, ticks = float(sys.argv[5]), int(sys.argv[6])
+frames = max(1, swapped)
+program = 1000.0 * cpu / ticks / frames
+server = 1000.0 * server_cpu / ticks / frames
+print(f"{label:<28} {swapped / seconds:6.1f} fps  program {program:6.1f}  Xorg {server:6.1f}  "
       f"together {program + server:6.1f} CPU ms/frame")
 PY
 }

@@ -1,8 +1,9 @@
-/* Counts a process's buffer swaps for bench/swap_rate.sh, loaded with LD_PRELOAD: every call of
- * SDL_GL_SwapWindow, glXSwapBuffers or eglSwapBuffers that reaches the process's own imports adds
- * one to the count and writes the running total to the file SWAP_COUNT_FILE names, then hands the
- * call to the library that really makes it. SDL reaches its GL library's swap through a pointer
- * it looked up itself, so a program swapping through SDL is counted once, at SDL_GL_SwapWindow. */
+/* Counts a process's buffer swaps for the benchmark's scripts (bench/swap_counting.sh), loaded
+ * with LD_PRELOAD: every call of SDL_GL_SwapWindow, glXSwapBuffers or eglSwapBuffers that reaches
+ * the process's own imports adds one to the count and writes the running total to the file
+ * SWAP_COUNT_FILE names, then hands the call to the library that really makes it. SDL reaches its
+ * GL library's swap through a pointer it looked up itself, so a program swapping through SDL is
+ * counted once, at SDL_GL_SwapWindow. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -20,6 +20,8 @@ RUN_PID=""
 
 # shellcheck source=bench/xvfb.sh
 source "$HERE/xvfb.sh"
+# shellcheck source=bench/swap_counting.sh
+source "$HERE/swap_counting.sh"
 
 cleanup() {
     if [ -n "$RUN_PID" ]; then
@@ -31,18 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cc -shared -fPIC -O2 -o "$WORK_DIR/swap_counter.so" "$HERE/swap_counter.c" -ldl
-
-swaps() {
-    local count
-    count=$(cat "$WORK_DIR/swaps" 2>/dev/null || true)
-    echo "${count:-0}" | tr -d ' '
-}
-
-# utime + stime of a process, in clock ticks.
-cpu_ticks() {
-    awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
+build_swap_counter
 
 # measure LABEL KEY COMMAND...: starts the command with the preload, presses KEY in the program's
 # window unless it is "-", lets it settle, then counts.
@@ -58,34 +49,25 @@ measure() {
         xdotool windowfocus --sync "$window"
         xdotool key "$key"
     fi
-    sleep "$SETTLE_SECONDS"
-    if ! kill -0 "$RUN_PID" 2>/dev/null; then
-        echo "$label: ended before it was measured: $(cat "$WORK_DIR/out.log")" >&2
-        exit 1
-    fi
-    local ticks swaps0 cpu0 xcpu0 start swaps1 cpu1 xcpu1 end
-    ticks=$(getconf CLK_TCK)
-    swaps0=$(swaps) cpu0=$(cpu_ticks "$RUN_PID") xcpu0=$(cpu_ticks "$XVFB_PID") start=$(date +%s.%N)
-    sleep "$RUN_SECONDS"
-    swaps1=$(swaps) cpu1=$(cpu_ticks "$RUN_PID") xcpu1=$(cpu_ticks "$XVFB_PID") end=$(date +%s.%N)
+    count_after_settling "$label" "$RUN_PID" "$XVFB_PID" "$WORK_DIR/out.log"
     kill "$RUN_PID" 2>/dev/null || true
     wait "$RUN_PID" 2>/dev/null || true
     RUN_PID=""
-    python3 - "$label" "$swaps0" "$swaps1" "$cpu0" "$cpu1" "$xcpu0" "$xcpu1" "$start" "$end" "$ticks" <<'PY'
+    python3 - "$label" "$COUNTED_SWAPS" "$COUNTED_PROGRAM_TICKS" "$COUNTED_SERVER_TICKS" "$COUNTED_SECONDS" \
+        "$TICKS_PER_SECOND" <<'PY'
 import sys
 label = sys.argv[1]
-s0, s1, c0, c1, x0, x1 = (int(v) for v in sys.argv[2:8])
-start, end, ticks = float(sys.argv[8]), float(sys.argv[9]), int(sys.argv[10])
-seconds = end - start
-fps = (s1 - s0) / seconds
-cores = (c1 - c0) / ticks / seconds
-frames = max(1, s1 - s0)
-per_frame = 1000.0 * (c1 - c0) / ticks / frames
-server_per_frame = 1000.0 * (x1 - x0) / ticks / frames
+swapped, cpu, server_cpu = (int(v) for v in sys.argv[2:5])
+seconds, ticks = float(sys.argv[5]), int(sys.argv[6])
+fps = swapped / seconds
+cores = cpu / ticks / seconds
+frames = max(1, swapped)
+per_frame = 1000.0 * cpu / ticks / frames
+server_per_frame = 1000.0 * server_cpu / ticks / frames
 # The X server works for the client (a hack that grabs the screen makes it copy the picture), so
 # the cost of a frame is the two together.
 print(f"{label:<34} {fps:7.1f} fps  {cores:5.2f} cores  {per_frame:7.1f} CPU ms/frame  "
-      f"Xvfb {(x1 - x0) / ticks / seconds:4.2f} cores {server_per_frame:6.1f} ms/frame  "
+      f"Xvfb {server_cpu / ticks / seconds:4.2f} cores {server_per_frame:6.1f} ms/frame  "
       f"together {per_frame + server_per_frame:7.1f} ms/frame")
 PY
 }
