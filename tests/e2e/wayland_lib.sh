@@ -148,13 +148,15 @@ wait_for_outputs_figure() {
 }
 
 # press_until CONDITION KEY...: wtype presses the keys (the pause first lets the program's
-# keyboard come up with wtype's) until CONDITION, a shell command, holds; at most five times.
+# keyboard come up with wtype's) until CONDITION, a shell command, holds; at most five times. A
+# press is made again only for a key that was lost, so each waits 30 s: a key that toggles (F1)
+# pressed again while a busy machine is still acting on the first would toggle back.
 press_until() {
     local condition=$1
     shift
     for _ in $(seq 1 5); do
         as_session_user wtype -s 1500 "$@" || fail "wtype failed"
-        for _ in $(seq 1 50); do
+        for _ in $(seq 1 150); do
             eval "$condition" && return 0
             sleep 0.2
         done
