@@ -14,12 +14,14 @@ press_until '[ "$(snapshots_made)" -eq 1 ]' p
 [ -s "$WORK_DIR/run/snap_2560_x_1440_1.png" ] || fail "not the output's pixels: $(ls "$WORK_DIR/run")"
 
 press_until '[ "$(program_windows | cut -d" " -f2)" = 0 ]' -k F1
-# sway tiles the new window: its size settles after a configure or two.
-windowed=""
+# sway tiles the new window: its size settles after a configure or two. Settled is the same window
+# twice a second apart (a reading while the window is being made again has none).
+windowed=$(program_windows)
 for _ in $(seq 1 20); do
     sleep 1
-    [ "$(program_windows)" != "$windowed" ] || break
-    windowed=$(program_windows)
+    now=$(program_windows)
+    [ -z "$now" ] || [ "$now" != "$windowed" ] || break
+    windowed=$now
 done
 echo "$windowed" | grep -q " normal$" || fail "the window has no title bar of sway's: $windowed"
 size=$(echo "$windowed" | cut -d' ' -f3)
