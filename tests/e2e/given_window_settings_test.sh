@@ -5,7 +5,6 @@
 # keyboard-steered program, whose keys still change the setting. A wrong count is refused.
 source "$(dirname "$0")/lib.sh"
 
-TOOLS=$(realpath "$(dirname "$0")/../tools")
 tracer=$(compgen -G '/usr/lib/*/apitrace/wrappers/glxtrace.so' | head -n 1 || true)
 [ -n "$tracer" ] || skip "the apitrace GL tracer is missing (Debian package apitrace-tracers)"
 command -v apitrace >/dev/null 2>&1 || skip "apitrace is missing (Debian package apitrace)"
@@ -24,20 +23,10 @@ stop_host() {
 }
 
 # figure_is EXPECTED [AREA]: the figure on the screen now, at the host window or AREA
-# (WIDTHxHEIGHT+X+Y, square), repeats EXPECTED times ("one" for a single copy). A few tries, since
-# a frame can catch the discs thin.
+# (WIDTHxHEIGHT+X+Y, square), repeats EXPECTED times ("one" for a single copy).
 figure_is() {
-    local area=${2:-${SIZE}x${SIZE}+$X+$Y} verdict=""
-    for _ in 1 2 3 4 5; do
-        import -window root "$WORK_DIR/shot.png"
-        if verdict=$(convert "$WORK_DIR/shot.png" -crop "$area" +repage -colorspace Gray -resize 200x200! \
-            -depth 8 gray:- | python3 "$TOOLS/figure_folds.py" 200 "$1"); then
-            echo "$1: $verdict"
-            return 0
-        fi
-        sleep 1
-    done
-    fail "the figure does not repeat $1 times: $verdict"
+    local area=${2:-${SIZE}x${SIZE}+$X+$Y}
+    figure_repeats "$1" "the figure at $area" "$area"
 }
 
 # wait_for_figure: the host window shows the kaleidoscope, not its plain grey.

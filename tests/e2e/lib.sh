@@ -162,17 +162,69 @@ each_monitor_shows_figure() {
 # count, a frame half shown), so only a picture begun 60 s or more after the start that CHECK
 # still refuses fails the test, with CHECK's verdict.
 until_picture() {
-    local take=$1 check=$2 shot=$3 deadline=$((SECONDS + 60)) began
+    local take=$1 check=$2 shot=$3 deadline=$((SECONDS + 60)) began verdict
     while :; do
         began=$SECONDS
         "$take" "$shot" || fail "$take could not take a picture"
-        ("$check" "$shot") >/dev/null 2>&1 && return 0
+        if verdict=$("$check" "$shot" 2>&1); then
+            [ -z "$verdict" ] || echo "$verdict"
+            return 0
+        fi
         if [ "$began" -ge "$deadline" ]; then
             "$check" "$shot"
             fail "$check accepted a picture it had refused"
         fi
         sleep 1
     done
+}
+
+# figure_repeats EXPECTED WHAT AREA: the figure in the root window's AREA (WIDTHxHEIGHT+X+Y, a
+# square around the figure's centre) repeats EXPECTED times ("one" for a single copy, "many" for a
+# mirrored figure of any count), in a picture until_picture takes: a frame can catch the discs thin.
+figure_repeats() {
+    JUDGED_FOLDS=$1 JUDGED_WHAT=$2 JUDGED_AREA=$3
+    until_picture root_shot folds_as_judged "$WORK_DIR/folds.png"
+}
+
+folds_as_judged() {
+    local verdict
+    verdict=$(convert "$1" -crop "$JUDGED_AREA" +repage -colorspace Gray -resize 200x200! -depth 8 gray:- |
+        python3 "$(dirname "${BASH_SOURCE[0]}")/../tools/figure_folds.py" 200 "$JUDGED_FOLDS") ||
+        fail "$JUDGED_WHAT: the figure does not repeat $JUDGED_FOLDS times: $verdict"
+    echo "$JUDGED_WHAT: $verdict"
+}
+
+# glow_shows on|off WHAT AREA CENTRE_X CENTRE_Y: whether the picture in the root window's AREA has
+# the glow over it: a grey halo beyond the tinted figure centred at CENTRE_X, CENTRE_Y of AREA
+# (tests/tools/glow_halo.py) of more than a hundredth of AREA. Measured: with the glow a tenth to a
+# fifth, without it none. On: a picture until_picture takes has one (discs drifting out to the edge
+# of AREA leave the glow little room beyond them for a while); off: neither of two pictures a
+# second apart has one.
+glow_shows() {
+    JUDGED_GLOW=$1 JUDGED_WHAT=$2 JUDGED_AREA=$3 JUDGED_CENTRE="$4 $5"
+    if [ "$1" = on ]; then
+        until_picture root_shot glow_as_judged "$WORK_DIR/glow.png"
+        return 0
+    fi
+    root_shot "$WORK_DIR/glow.png"
+    glow_as_judged "$WORK_DIR/glow.png"
+    sleep 1
+    root_shot "$WORK_DIR/glow.png"
+    glow_as_judged "$WORK_DIR/glow.png"
+}
+
+glow_as_judged() {
+    local size=${JUDGED_AREA%%+*} measured halo
+    # shellcheck disable=SC2086 # the centre is two arguments
+    measured=$(convert "$1" -crop "$JUDGED_AREA" +repage -depth 8 rgb:- |
+        python3 "$(dirname "${BASH_SOURCE[0]}")/../tools/glow_halo.py" "${size%x*}" "${size#*x}" $JUDGED_CENTRE)
+    halo=${measured##* }
+    if awk -v halo="$halo" 'BEGIN {exit !(halo > 0.01)}'; then
+        [ "$JUDGED_GLOW" = on ] || fail "$JUDGED_WHAT: the glow is not off ($measured)"
+    else
+        [ "$JUDGED_GLOW" = off ] || fail "$JUDGED_WHAT: the glow is not on ($measured)"
+    fi
+    echo "$JUDGED_WHAT: glow $JUDGED_GLOW ($measured)"
 }
 
 # root_shot SHOT: the X screen as it is now; the program must still run.

@@ -8,7 +8,6 @@
 # which says on standard error what it left out.
 source "$(dirname "$0")/lib.sh"
 
-TOOLS=$(realpath "$(dirname "$0")/../tools")
 CONFIG=$WORK_DIR/config
 SETTINGS=$CONFIG/prismhollow/prismhollow.conf
 
@@ -34,42 +33,10 @@ wait_for_figure() {
     fail "$CASE: no figure appeared"
 }
 
-# figure_is EXPECTED: the figure repeats EXPECTED times ("one" for a single copy, "many" for a
-# mirrored figure of any count). A few tries, since a frame can catch the discs thin.
-figure_is() {
-    local verdict=""
-    for _ in 1 2 3 4 5; do
-        import -window root "$WORK_DIR/shot.png"
-        if verdict=$(convert "$WORK_DIR/shot.png" -crop "$(judged_area)" +repage -colorspace Gray -resize 200x200! \
-            -depth 8 gray:- | python3 "$TOOLS/figure_folds.py" 200 "$1"); then
-            echo "$CASE: $verdict"
-            return 0
-        fi
-        sleep 1
-    done
-    fail "$CASE: the figure does not repeat $1 times: $verdict"
-}
-
-# glow_is on|off: on when one of three pictures a second apart has a halo of more than a hundredth
-# of the picture, off when neither of two has any to speak of.
-glow_is() {
-    local measured halo tries=3
-    [ "$1" = on ] || tries=2
-    for _ in $(seq "$tries"); do
-        import -window root "$WORK_DIR/glow.png"
-        measured=$(convert "$WORK_DIR/glow.png" -crop 640x400+0+0 +repage -depth 8 rgb:- |
-            python3 "$TOOLS/glow_halo.py" 640 400 320 240)
-        halo=${measured##* }
-        if awk -v halo="$halo" 'BEGIN {exit !(halo > 0.01)}'; then
-            [ "$1" = on ] || fail "$CASE: the glow is not off ($measured)"
-            echo "$CASE: glow on ($measured)"
-            return 0
-        fi
-        sleep 1
-    done
-    [ "$1" = off ] || fail "$CASE: the glow is not on ($measured)"
-    echo "$CASE: glow off ($measured)"
-}
+# figure_is EXPECTED and glow_is on|off: the current case's figure repeats EXPECTED times, or has
+# the glow over it or not, the glow judged above the logo strip.
+figure_is() { figure_repeats "$1" "$CASE" "$(judged_area)"; }
+glow_is() { glow_shows "$1" "$CASE" 640x400+0+0 320 240; }
 
 # run_case FORM FILE SWITCHES EXPECTED [SAID]: the settings file holding FILE ("-" for none,
 # "<directory>" for a directory in its place; printf's \n for line ends), the program started in

@@ -138,23 +138,15 @@ run_installed() {
 }
 xdotool mousemove 640 360
 run_installed /s
-waits 120 one_window || fail "the installed /s showed no window: $(cat "$WORK_DIR/stderr")"
+window_shows "the installed /s showed no window"
 [ "$(geometry "$(cat "$WORK_DIR/window")")" = "0 0 1280 720" ] || fail "the installed /s is not full screen"
-figure=""
-for _ in 1 2 3 4 5; do
-    sleep 1
-    import -window root "$WORK_DIR/shot.png"
-    figure=$(convert "$WORK_DIR/shot.png" -crop 720x720+280+0 +repage -colorspace Gray -resize 200x200! -depth 8 gray:- |
-        python3 "$SOURCE_DIR/tests/tools/figure_folds.py" 200 many) && break
-    figure=""
-done
-[ -n "$figure" ] || fail "the installed /s shows no kaleidoscope"
+figure_repeats many "the installed /s" 720x720+280+0
 xdotool mousemove 700 400
 wine_exit_status "the pointer"
 [ "$EXIT_STATUS" -eq 0 ] || fail "the installed /s ended with $EXIT_STATUS"
 # /c: the settings dialog, small; Escape cancels it.
 run_installed /c
-waits 120 one_window || fail "the installed /c showed no dialog: $(cat "$WORK_DIR/stderr")"
+window_shows "the installed /c showed no dialog"
 read -r _ _ width height < <(geometry "$(cat "$WORK_DIR/window")")
 [ "$width" -lt 640 ] && [ "$height" -lt 360 ] || fail "the installed /c covered the screen (${width}x${height})"
 press_key "$(cat "$WORK_DIR/window")" Escape

@@ -9,7 +9,7 @@ source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
 start_wine 1280x720
 (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$WINDOWS_PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
 PROGRAM_PID=$!
-waits 120 one_window || fail "no single Prismhollow window appeared: $(cat "$WORK_DIR/stderr")"
+window_shows "no single Prismhollow window appeared"
 window=$(cat "$WORK_DIR/window")
 wait_for_picture "$window"
 

@@ -11,7 +11,6 @@ source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
 
 SAVER=$WINDOWS_DIR/prismhollow.scr
 [ -f "$SAVER" ] || skip "$SAVER is not built ('make windows' builds it)"
-TOOLS=$SOURCE_DIR/tests/tools
 KEY='HKCU\Software\Prismhollow'
 
 start_saver() {
@@ -52,7 +51,7 @@ forget_all() {
 # open_dialog: /c, and its window in DIALOG once it shows.
 open_dialog() {
     start_saver /c
-    waits 120 one_window || fail "/c showed no dialog: $(cat "$WORK_DIR/stderr")"
+    window_shows "/c showed no dialog"
     DIALOG=$(cat "$WORK_DIR/window")
     sleep 1
 }
@@ -76,54 +75,16 @@ expect_stored() {
     [ "$actual" = "$1" ] || fail "$2: stored '$actual', not '$1'"
 }
 
-# figure_is EXPECTED: the /s picture now repeats EXPECTED times around the screen's centre ("one"
-# for a single copy, "many" for a mirrored figure of any count); a few tries.
-figure_is() {
-    local verdict=""
-    for _ in 1 2 3 4 5; do
-        import -window root "$WORK_DIR/shot.png"
-        if verdict=$(convert "$WORK_DIR/shot.png" -crop 720x720+280+0 +repage -colorspace Gray -resize 200x200! \
-            -depth 8 gray:- | python3 "$TOOLS/figure_folds.py" 200 "$1"); then
-            echo "$2: $verdict"
-            return 0
-        fi
-        sleep 1
-    done
-    fail "$2: the figure is not what '$1' says: $verdict"
-}
-
-# glow_is on|off WHAT: whether the /s picture has the glow over it: a grey halo beyond the tinted
-# figure (tests/tools/glow_halo.py), measured above the logo strip. Measured here: with the glow
-# a tenth to a fifth of the picture, without it none. On: one of three pictures a second apart
-# has a halo; off: neither of two has.
-glow_is() {
-    local measured halo tries=3
-    [ "$1" = on ] || tries=2
-    for _ in $(seq "$tries"); do
-        import -window root "$WORK_DIR/glow.png"
-        measured=$(convert "$WORK_DIR/glow.png" -crop 1280x640+0+0 +repage -depth 8 rgb:- |
-            python3 "$TOOLS/glow_halo.py" 1280 640 640 360)
-        halo=${measured##* }
-        if awk -v halo="$halo" 'BEGIN {exit !(halo > 0.01)}'; then
-            [ "$1" = on ] || fail "$2: the glow is not off ($measured)"
-            echo "$2: glow on ($measured)"
-            return 0
-        fi
-        sleep 1
-    done
-    [ "$1" = off ] || fail "$2: the glow is not on ($measured; stored: $(all_stored))"
-    echo "$2: glow off ($measured)"
-}
-
 # saver_shows EXPECTED GLOW WHAT [SWITCH...]: /s, with the switches beside it, and what is stored
 # now; its figure and glow (on, off or unjudged), ended by the pointer.
 saver_shows() {
     xdotool mousemove 640 360
     start_saver /s "${@:4}"
-    waits 120 one_window || fail "$3: /s showed no single window: $(cat "$WORK_DIR/stderr")"
+    window_shows "$3: /s showed no single window"
     sleep 3
-    figure_is "$1" "$3"
-    [ "$2" = unjudged ] || glow_is "$2" "$3"
+    figure_repeats "$1" "$3" 720x720+280+0
+    # The glow is judged above the logo strip.
+    [ "$2" = unjudged ] || glow_shows "$2" "$3" 1280x640+0+0 640 360
     xdotool mousemove 700 400
     wine_exit_status "$3: the pointer"
     [ "$EXIT_STATUS" -eq 0 ] || fail "$3: /s ended with $EXIT_STATUS"

@@ -23,7 +23,7 @@ not_white() {
 started=$SECONDS
 (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$WINDOWS_PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
 PROGRAM_PID=$!
-waits 120 one_window || fail "no single Prismhollow window appeared: $(cat "$WORK_DIR/stderr")"
+window_shows "no single Prismhollow window appeared"
 window=$(cat "$WORK_DIR/window")
 echo "window after $((SECONDS - started)) s"
 not_white "the window appeared"

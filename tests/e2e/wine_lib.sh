@@ -48,6 +48,21 @@ one_window() {
     [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && echo "$ids" >"$WORK_DIR/window"
 }
 
+# window_shows WHAT: waits up to 120 s for the program's one window (one_window). Fails at once
+# when the program ends first, with its status, and on the deadline with the windows and the Wine
+# processes there are, since Wine itself says nothing here.
+window_shows() {
+    rm -f "$WORK_DIR/window"
+    waits 120 window_or_end || fail "$1: no single window in 120 s; windows named Prismhollow:" \
+        "$(timeout 10 xdotool search --name '^Prismhollow$' 2>/dev/null | tr '\n' ' ')," \
+        "Wine's processes: $(pgrep -a -f 'wine|\.exe|\.scr' | cut -c1-100 | tr '\n' ';')"
+    [ -s "$WORK_DIR/window" ] && return 0
+    wine_exit_status "$1"
+    fail "$1: the program ended with $EXIT_STATUS before its window showed: $(cat "$WORK_DIR/stderr")"
+}
+
+window_or_end() { one_window || program_ended; }
+
 # press_key WINDOW KEY: a real key press with the window focused, neither step waiting forever.
 press_key() {
     timeout 10 xdotool windowfocus --sync "$1" || fail "the window $1 did not take the focus"
