@@ -29,13 +29,12 @@ stop_idle
 press_until '[ -s "$WORK_DIR/run/status" ]' -k Escape
 [ "$(program_status)" = 0 ] || fail "Escape ended the program with $(program_status)"
 
-# figure_is EXPECTED SHOT AREA: the figure in AREA of the screenshot repeats EXPECTED times.
-figure_is() {
-    local verdict
-    verdict=$(convert "$2" -crop "$3" +repage -colorspace Gray -resize 200x200! -depth 8 gray:- |
-        python3 "$(dirname "$0")/../tools/figure_folds.py" 200 "$1") || fail "$3 of $2 does not repeat $1 times: $verdict"
-    echo "$3: $verdict"
+# twelve_fold_on_each_output SHOT: both outputs' figures in grim's SHOT repeat 12 times.
+twelve_fold_on_each_output() {
+    JUDGED_FOLDS=12 JUDGED_WHAT="the first output" JUDGED_AREA=720x720+280+0 folds_as_judged "$1"
+    JUDGED_FOLDS=12 JUDGED_WHAT="the second output" JUDGED_AREA=720x720+1560+0 folds_as_judged "$1"
 }
+grim_shot() { as_session_user grim "$1"; }
 
 # The saver, as swayidle starts it with a setting beside it: a surface full screen on each output, a
 # 12-fold figure on each; the later timeout fires while it runs; a key ends it with 0. The settings
@@ -51,10 +50,7 @@ IDLE_PID=$!
 wait_for_windows "HEADLESS-1 1 1280x720 csd"$'\n'"HEADLESS-2 1 1280x720 csd"
 MONITORS="1280x720+0+0 1280x720+1280+0"
 wait_for_outputs_figure "$WORK_DIR/run/saver.png"
-sleep 1
-as_session_user grim "$WORK_DIR/run/saver.png"
-figure_is 12 "$WORK_DIR/run/saver.png" 720x720+280+0
-figure_is 12 "$WORK_DIR/run/saver.png" 720x720+1560+0
+until_picture grim_shot twelve_fold_on_each_output "$WORK_DIR/run/saver.png"
 for _ in $(seq 1 60); do
     [ -e "$WORK_DIR/run/fired" ] && break
     sleep 0.5
