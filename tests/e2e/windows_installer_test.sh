@@ -138,7 +138,7 @@ run_installed() {
 }
 xdotool mousemove 640 360
 run_installed /s
-window_shows "the installed /s showed no window"
+window_shows "the installed /s"
 [ "$(geometry "$(cat "$WORK_DIR/window")")" = "0 0 1280 720" ] || fail "the installed /s is not full screen"
 figure_repeats many "the installed /s" 720x720+280+0
 xdotool mousemove 700 400
@@ -146,7 +146,7 @@ wine_exit_status "the pointer"
 [ "$EXIT_STATUS" -eq 0 ] || fail "the installed /s ended with $EXIT_STATUS"
 # /c: the settings dialog, small; Escape cancels it.
 run_installed /c
-window_shows "the installed /c showed no dialog"
+window_shows "the installed /c"
 read -r _ _ width height < <(geometry "$(cat "$WORK_DIR/window")")
 [ "$width" -lt 640 ] && [ "$height" -lt 360 ] || fail "the installed /c covered the screen (${width}x${height})"
 press_key "$(cat "$WORK_DIR/window")" Escape

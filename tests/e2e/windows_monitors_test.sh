@@ -26,7 +26,7 @@ for layout in right left; do
 
     (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$SAVER" /s >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
     PROGRAM_PID=$!
-    window_shows "$layout: /s showed no window"
+    window_shows "$layout: /s"
     window=$(cat "$WORK_DIR/window")
     screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
     [ "$(geometry "$window")" = "0 0 ${screen/x/ }" ] ||
@@ -54,7 +54,7 @@ for choice in main span; do
     xdotool mousemove 512 384
     (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$SAVER" /s "${switches[@]}" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
     PROGRAM_PID=$!
-    window_shows "$choice: /s showed no window"
+    window_shows "$choice: /s"
     wait_for_picture "$(cat "$WORK_DIR/window")"
     if [ "$choice" = main ]; then
         until_picture root_shot main_monitor_only "$WORK_DIR/main.png"
@@ -70,7 +70,7 @@ done
 # at its top left (its client area inside the frame Wine draws).
 (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$WINDOWS_PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
 PROGRAM_PID=$!
-window_shows "on its own: no window"
+window_shows "on its own"
 window=$(cat "$WORK_DIR/window")
 wait_for_picture "$window"
 IFS='x+' read -r primary_width primary_height primary_x primary_y <<<"$primary"

@@ -22,7 +22,7 @@ start_wine 1280x720
 
 # /c: a box, small, not a picture over the screen; Return closes it and the program with 0.
 start_saver /c
-window_shows "/c showed no box"
+window_shows "/c"
 box=$(cat "$WORK_DIR/window")
 read -r _ _ width height < <(geometry "$box")
 [ "$width" -lt 1280 ] && [ "$height" -lt 720 ] || fail "/c covered the screen (${width}x${height})"
@@ -67,7 +67,7 @@ wine_exit_status "closing the host window"
 for input in mouse key; do
     xdotool mousemove 640 360
     start_saver /s
-    window_shows "/s showed no window"
+    window_shows "/s"
     window=$(cat "$WORK_DIR/window")
     [ "$(geometry "$window")" = "0 0 1280 720" ] || fail "/s is not full screen: $(geometry "$window")"
     sleep 2

@@ -9,7 +9,7 @@ source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
 start_wine 1280x720
 (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$WINDOWS_PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
 PROGRAM_PID=$!
-window_shows "no single Prismhollow window appeared"
+window_shows "the program on its own"
 window=$(cat "$WORK_DIR/window")
 wait_for_picture "$window"
 

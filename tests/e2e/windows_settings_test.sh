@@ -51,7 +51,7 @@ forget_all() {
 # open_dialog: /c, and its window in DIALOG once it shows.
 open_dialog() {
     start_saver /c
-    window_shows "/c showed no dialog"
+    window_shows "/c"
     DIALOG=$(cat "$WORK_DIR/window")
     sleep 1
 }
@@ -80,7 +80,7 @@ expect_stored() {
 saver_shows() {
     xdotool mousemove 640 360
     start_saver /s "${@:4}"
-    window_shows "$3: /s showed no single window"
+    window_shows "$3: /s"
     sleep 3
     figure_repeats "$1" "$3" 720x720+280+0
     # The glow is judged above the logo strip.

@@ -23,7 +23,7 @@ not_white() {
 started=$SECONDS
 (cd "$WORK_DIR" && exec timeout -k 10 300 wine "$WINDOWS_PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
 PROGRAM_PID=$!
-window_shows "no single Prismhollow window appeared"
+window_shows "the program on its own"
 window=$(cat "$WORK_DIR/window")
 echo "window after $((SECONDS - started)) s"
 not_white "the window appeared"

@@ -48,9 +48,9 @@ one_window() {
     [ -n "$ids" ] && [ "$(echo "$ids" | wc -l)" -eq 1 ] && echo "$ids" >"$WORK_DIR/window"
 }
 
-# window_shows WHAT: waits up to 120 s for the program's one window (one_window). Fails at once
-# when the program ends first, with its status, and on the deadline with the windows and the Wine
-# processes there are, since Wine itself says nothing here.
+# window_shows WHAT: the program, started as WHAT says, shows its one window (one_window) within
+# 120 s. Fails at once when the program ends first, with its status, and on the deadline with the
+# windows and the Wine processes there are, since Wine itself says nothing here.
 window_shows() {
     rm -f "$WORK_DIR/window"
     waits 120 window_or_end || fail "$1: no single window in 120 s; windows named Prismhollow:" \
