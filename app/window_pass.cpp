@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/frame_step.h"
+#include "app/monitor_drawables.h"
 #include "app/win_main.h"
 #include "scene/kaleidoscope.h"
 #include "snapshot/png_snapshot.h"
@@ -46,6 +47,7 @@ void openPassScene(GlWindow& glWindow) {
     const ClientSize client = clientSize(glWindow);
     glWindow.scene = std::make_unique<Kaleidoscope>(client.width, client.height);
     glWindow.scene->viewports = glWindow.run.monitorViewports;
+    glWindow.scene->viewDrawables = monitorDrawables(glWindow.deviceContext);
     glWindow.scene->applySettings(glWindow.role.settings);
 }
 

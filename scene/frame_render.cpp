@@ -57,7 +57,7 @@ void Kaleidoscope::renderFrame() {
     reached(FrameStep::Updated);
 
     if (viewports.empty()) {
-        drawView({0, 0, width, height}, wedge);
+        drawView(drawableFor({0, 0, width, height}), wedge);
     }
     // The same figure on every monitor: each size is drawn once, with its glow, and every other
     // monitor of that size gets a copy of its pixels.
@@ -65,9 +65,9 @@ void Kaleidoscope::renderFrame() {
         const SceneViewport& area = viewports[i];
         const SceneViewport* drawn = firstOfSameSize(i);
         if (drawn == nullptr) {
-            drawView(area, wedge);
+            drawView(drawableFor(area), wedge);
         } else {
-            copyViewPixels(*drawn, area, width, height);
+            copyView(*drawn, area);
             reached(FrameStep::ViewCopied);
         }
     }
@@ -82,6 +82,20 @@ const SceneViewport* Kaleidoscope::firstOfSameSize(std::size_t index) const {
         }
     }
     return nullptr;
+}
+
+SceneViewport Kaleidoscope::drawableFor(const SceneViewport& view) const {
+    return viewDrawables.drawInto != nullptr ? viewDrawables.drawInto(viewDrawables.context, view) : view;
+}
+
+void Kaleidoscope::copyView(const SceneViewport& from, const SceneViewport& to) const {
+    if (viewDrawables.copyBetween != nullptr && viewDrawables.copyBetween(viewDrawables.context, from, to)) {
+        return;
+    }
+    // Both lie in one drawable, so both move into it alike.
+    const SceneViewport place = drawableFor(to);
+    const SceneViewport source{from.x + place.x - to.x, from.y + place.y - to.y, from.width, from.height};
+    copyViewPixels(source, place, width, height);
 }
 
 void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge) {

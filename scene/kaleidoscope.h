@@ -28,6 +28,19 @@ struct FrameStepObserver {
     void* context;
 };
 
+// Where the views of a window over several monitors are drawn when each monitor is a drawable of
+// its own (a surface per output where the display system shows a window that way): the frame asks
+// before each view.
+struct ViewDrawables {
+    // Makes the drawable that shows `view`, a part of the window, the one drawn into and read
+    // from, cleared if the frame has not drawn into it yet, and gives the view's place in it.
+    SceneViewport (*drawInto)(void* context, const SceneViewport& view);
+    // Lays the pixels of `from` on `to`, of the same size, when they lie in different drawables;
+    // false when they lie in one, which the frame then copies within.
+    bool (*copyBetween)(void* context, const SceneViewport& from, const SceneViewport& to);
+    void* context;
+};
+
 class Kaleidoscope {
 public:
     Kaleidoscope(std::int32_t width, std::int32_t height);
@@ -107,6 +120,9 @@ public:
     std::vector<unsigned char> glowSumPixels;
     // Told of every step of every frame when set; the program itself sets none.
     const FrameStepObserver* stepObserver = nullptr;
+    // Asked where each view is drawn when set; without it every view lies in the window's one
+    // drawable where `viewports` says.
+    ViewDrawables viewDrawables{};
     // Draws the discs of every copy even where one wedge's image laid around the centre would do;
     // the tests compare the two.
     bool drawsEveryCopy = false;
@@ -122,6 +138,10 @@ private:
     void reached(FrameStep step) const;
     // The earlier viewport of the same size as viewport `index`, drawn already; null if none.
     const SceneViewport* firstOfSameSize(std::size_t index) const;
+    // The drawable that shows `view` made current, and the view's place in it.
+    SceneViewport drawableFor(const SceneViewport& view) const;
+    // The pixels of the view `from`, drawn already, laid on the view `to` of its size.
+    void copyView(const SceneViewport& from, const SceneViewport& to) const;
     void setUpGlow();
     void deleteGlow();
     // The glow's layers summed in the view's `corner`, the sum copied and read back, and the

@@ -1,6 +1,28 @@
-// What every backend supplies beyond the Windows operations of win32_api.h: the end of the
-// program's use of the platform, and the reset that tests call between cases.
+// What every backend supplies beyond the Windows operations of win32_api.h: where a window over
+// several monitors is drawn, the end of the program's use of the platform, and the reset that
+// tests call between cases.
 #pragma once
+
+#include "app/platform/win32_api.h"
+
+// A part of a window's client area in GL's convention: pixels from its bottom left corner.
+struct GlArea {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// A window is one drawable on Windows and X11. Where the display system shows a full-screen window
+// over several monitors as one surface per monitor (Wayland), a part that one monitor shows is
+// drawn straight on that monitor's surface. Makes the drawable that shows `area` of the window of
+// `deviceContext` the one its current GL context draws into and reads from, cleared if nothing was
+// drawn into it since the last buffer swap, and gives `area`'s place in it: `area` itself in a
+// window that is one drawable.
+GlArea drawIntoWindowArea(HDC deviceContext, const GlArea& area);
+// Copies the pixels of `from` to `to`, of one size, when they lie in different drawables of the
+// window; false, with nothing done, when they lie in one.
+BOOL copyBetweenWindowDrawables(HDC deviceContext, const GlArea& from, const GlArea& to);
 
 // Destroys every window and GL context and forgets queued messages, classes, captured message
 // boxes and injected faults, as in a process that has not made a window yet; the session with the

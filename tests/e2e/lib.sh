@@ -247,6 +247,18 @@ main_monitor_only() {
     [ "$lit" -eq 0 ] || fail "main: $lit pixels of the monitor $other are not black"
 }
 
+# same_figure_on_monitors SHOT: a figure on each of MONITORS, all of one size, each the same
+# pixels as the first: every monitor shows the same frame.
+same_figure_on_monitors() {
+    local first monitor differing
+    figures_on_monitors "$1"
+    read -r first _ <<<"$MONITORS"
+    for monitor in $MONITORS; do
+        differing=$(compare -metric AE "$1[$first]" "$1[$monitor]" null: 2>&1) || true
+        [ "$differing" = 0 ] || fail "each: $differing pixels of the monitor $monitor differ from $first"
+    done
+}
+
 # saver_user: the user a screen-saver daemon runs as (USER_NAME), with an empty home of its own
 # (USER_HOME). Daemons refuse to run hacks as root, so as root that user is nobody.
 saver_user() {

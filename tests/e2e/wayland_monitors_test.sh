@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The saver's monitors setting on two outputs of a headless sway (1280x720 each, side by side):
-# "main" (here a switch) shows the figure on the first output and leaves the second black, not the
-# desktop's background; "span" (here from the settings file) lays one figure centred on the layout
-# of both. Each ends on a key with 0.
+# "each" (the default) shows the same frame on both outputs, pixel for pixel; "main" (here a
+# switch) shows the figure on the first output and leaves the second black, not the desktop's
+# background; "span" (here from the settings file) lays one figure centred on the layout of both.
+# Each ends on a key with 0.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -33,6 +34,7 @@ while IFS='|' read -r choice arguments monitors check; do
     press_until '[ -s "$WORK_DIR/run/status" ]' -k space
     [ "$(program_status)" = 0 ] || fail "$choice: a key ended the saver with $(program_status)"
 done <<'CASES'
+each|/s|1280x720+0+0 1280x720+1280+0|same_figure_on_monitors
 main|/s --monitors main|1280x720+0+0 1280x720+1280+0|main_monitor_only
 span||2560x720+0+0|figures_on_monitors
 CASES

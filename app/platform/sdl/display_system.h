@@ -47,6 +47,10 @@ struct DisplaySystem {
     // A window's GL context has been made current on it: anything the system draws through
     // besides the surface is set up. False when that fails.
     bool (*fitContext)(PlatformGlContext* context);
+    // Where a part of the window is drawn with its current context, and a copy between two of its
+    // drawables (drawIntoWindowArea and copyBetweenWindowDrawables of platform.h).
+    GlArea (*drawIntoArea)(PlatformWindow* window, const GlArea& area);
+    bool (*copyBetweenDrawables)(PlatformWindow* window, const GlArea& from, const GlArea& to);
     // Shows what the current context drew into the window; false when nothing could be shown.
     bool (*present)(PlatformWindow* window);
     // Releases an SDL window with whatever the system leaves of it in the display server.
@@ -98,6 +102,9 @@ void forgetNoHost(PlatformWindow* child);
 void nothing();
 void nothingFor(PlatformWindow* window);
 bool nothingToFit(PlatformGlContext* context);
+// A window of one drawable: every part of it is drawn where it lies, and copied within it.
+GlArea whereItLies(PlatformWindow* window, const GlArea& area);
+bool oneDrawable(PlatformWindow* window, const GlArea& from, const GlArea& to);
 bool alwaysFollows(const PlatformWindow& window);
 }  // namespace plain
 

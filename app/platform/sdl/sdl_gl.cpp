@@ -167,6 +167,17 @@ BOOL wglDeleteContext(HGLRC glContext) {
     return TRUE;
 }
 
+GlArea drawIntoWindowArea(HDC deviceContext, const GlArea& area) {
+    PlatformWindow* window = usableWindow(deviceContext);
+    return window != nullptr ? sdlplatform::displaySystem().drawIntoArea(window, area) : area;
+}
+
+BOOL copyBetweenWindowDrawables(HDC deviceContext, const GlArea& from, const GlArea& to) {
+    PlatformWindow* window = usableWindow(deviceContext);
+    return window != nullptr && sdlplatform::displaySystem().copyBetweenDrawables(window, from, to) ? TRUE
+                                                                                                    : FALSE;
+}
+
 BOOL SwapBuffers(HDC deviceContext) {
     PlatformWindow* window = usableWindow(deviceContext);
     if (window == nullptr || sdlplatform::glSurfaceOf(*window) == nullptr) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/platform.h"
 #include "app/platform/platform_testing.h"
 #include "app/platform/win32_api.h"
 

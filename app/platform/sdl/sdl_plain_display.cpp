@@ -159,16 +159,24 @@ bool nothingToFit(PlatformGlContext*) {
     return true;
 }
 
+GlArea whereItLies(PlatformWindow*, const GlArea& area) {
+    return area;
+}
+
+bool oneDrawable(PlatformWindow*, const GlArea&, const GlArea&) {
+    return false;
+}
+
 bool alwaysFollows(const PlatformWindow&) {
     return true;
 }
 
 const DisplaySystem kDisplay{
-    nothing,      nothing,           nothing,     monitors,       tellWindowsDisplayChanged,
-    nothing,      makeOwnWindow,     ownSurface,  noOtherSurface, show,
-    hide,         placeOwnWindow,    ownPosition, alwaysFollows,  nothingToFit,
-    present,      SDL_DestroyWindow, noHost,      noHostRect,     adoptNoHost,
-    forgetNoHost, pointerOnScreen,   nothingFor,
+    nothing,     nothing,        nothing,      monitors,          tellWindowsDisplayChanged,
+    nothing,     makeOwnWindow,  ownSurface,   noOtherSurface,    show,
+    hide,        placeOwnWindow, ownPosition,  alwaysFollows,     nothingToFit,
+    whereItLies, oneDrawable,    present,      SDL_DestroyWindow, noHost,
+    noHostRect,  adoptNoHost,    forgetNoHost, pointerOnScreen,   nothingFor,
 };
 
 }  // namespace sdlplatform::plain

@@ -126,6 +126,8 @@ const DisplaySystem kDisplay{
     position,
     followsSurfaceSize,
     fitContext,
+    drawIntoArea,
+    copyBetweenDrawables,
     present,
     SDL_DestroyWindow,
     plain::noHost,

@@ -1,6 +1,8 @@
 // The functions the Wayland display system's files share with each other and with nothing else.
 #pragma once
 
+#include <SDL_opengl.h>
+
 #include <string>
 #include <vector>
 
@@ -32,12 +34,38 @@ bool coverOutputs(PlatformWindow* window);
 void dropOutputSurfaces(PlatformWindow* window);
 const std::vector<OutputSurface>& outputSurfacesOf(const PlatformWindow& window);
 
-// The framebuffer of a window over several outputs (wayland_outputs_framebuffer.cpp): draws go to
-// a framebuffer of the window's size while its context is current, and the buffer swap copies
-// each output's part to its surface and shows it. Fitted as the context becomes current: it
-// follows the window's size, and goes when the window covers one output again.
-bool fitOutputsFramebuffer(PlatformGlContext* context);
+// Drawing a window over several outputs (wayland_output_drawing.cpp): a part of the window on one
+// output straight on its surface, one that crosses outputs in the framebuffer below; the buffer
+// swap shows every surface. The rows of the display table.
+GlArea drawIntoArea(PlatformWindow* window, const GlArea& area);
+bool copyBetweenDrawables(PlatformWindow* window, const GlArea& from, const GlArea& to);
 bool showOnOutputs(PlatformWindow* window);
+
+// The framebuffer calls of GL 3.0 (or ARB_framebuffer_object), which GL 1.1 has no names for;
+// false when the context has none of them.
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
+};
+bool loadFramebufferCalls(FramebufferCalls* gl);
+
+// The framebuffer of the window's size that a part crossing outputs is drawn into
+// (wayland_outputs_framebuffer.cpp), which goes with the context. Fitted as the context becomes
+// current: it goes when the window's size changes or it covers one output again. Binding makes it
+// at the window's size when there is none; false when it cannot be made. The copy of an output's
+// part goes to the surface the context is current on.
+bool fitOutputsFramebuffer(PlatformGlContext* context);
+bool bindOutputsFramebuffer(const FramebufferCalls& gl, PlatformGlContext* context);
+void copyFramebufferPart(const FramebufferCalls& gl, const OutputsFramebuffer& buffer,
+                         const PlatformWindow& window, const OutputSurface& output);
 
 // The connection (wayland_connection_watch.cpp): watched from a thread of its own from the first
 // window on, and until `stopWatchingConnection`; a failed connection ends the process.

@@ -1,6 +1,6 @@
 // What the Wayland display system keeps: for the session, the thread that watches the connection;
 // for a full-screen window, one surface per output it covers; for its GL context, the framebuffer
-// a window over several outputs is drawn into.
+// a part of the window that crosses outputs is drawn into.
 #pragma once
 
 #include <atomic>
@@ -47,6 +47,8 @@ struct OutputSurface {
     Uint32 id = 0;
     // The output's part of the window's client area, counted from its top left.
     RECT area{};
+    // Drawn into since the last buffer swap.
+    bool drawn = false;
 };
 
 struct WindowPart : WindowSystemPart {
@@ -55,13 +57,16 @@ struct WindowPart : WindowSystemPart {
     std::vector<OutputSurface> outputs;
 };
 
-// Where a window over several outputs is drawn, before each output's part is copied to its
-// surface; it goes with the context, or when the window's size changes.
+// Where a part of a window over several outputs that crosses outputs is drawn, before each
+// output's share is copied to its surface; it goes with the context, or when the window's size
+// changes.
 struct OutputsFramebuffer : ContextSystemPart {
     unsigned int framebuffer = 0;
     unsigned int colourBuffer = 0;
     int width = 0;
     int height = 0;
+    // Drawn into since the last buffer swap.
+    bool drawn = false;
 };
 
 }  // namespace sdlplatform::wayland

@@ -114,6 +114,8 @@ const DisplaySystem kDisplay{
     position,
     plain::alwaysFollows,
     plain::nothingToFit,
+    plain::whereItLies,
+    plain::oneDrawable,
     plain::present,
     destroySurface,
     isHostWindow,
