@@ -6,9 +6,9 @@
 # after 10 s of settling; then the ratio of the two outputs' CPU per frame to one's.
 #
 # On several outputs the program shows each frame with one SDL_GL_SwapWindow per output's surface
-# (wayland_outputs_framebuffer.cpp copies the frame's part for each output to that output's surface
-# and swaps it), so the counter sees one swap per output per frame: the frames are the swaps divided
-# by the number of outputs. On one output a frame is one swap.
+# (wayland_output_drawing.cpp draws the first output's figure on its surface, copies it to the
+# other's and swaps each), so the counter sees one swap per output per frame: the frames are the
+# swaps divided by the number of outputs. On one output a frame is one swap.
 #
 # sway refuses to run as root, so as root it and the program run as nobody, as in the tests. It is
 # started without direct scan-out (-D noscanout), as the tests start it, so it composites every frame.

@@ -137,9 +137,10 @@ void countStep(void* context, FrameStep step) {
 }
 
 // The frame at 40 ms of a scene with the fixed field, drawn into a fresh GL context of the given
-// size, read back whole; `steps`, when given, counts each step the frame reports.
+// size, read back whole; `steps`, when given, counts each step the frame reports, and `drawables`
+// say where the views are drawn.
 std::vector<std::uint8_t> frameOf(int width, int height, const std::vector<SceneViewport>& viewports,
-                                  std::vector<int>* steps = nullptr) {
+                                  std::vector<int>* steps = nullptr, ViewDrawables drawables = {}) {
     HeadlessGl gl(width, height);
     EXPECT_TRUE(gl.ready());
     resetSceneState();
@@ -147,6 +148,7 @@ std::vector<std::uint8_t> frameOf(int width, int height, const std::vector<Scene
     Kaleidoscope scene(width, height);
     useFixedField(scene);
     scene.viewports = viewports;
+    scene.viewDrawables = drawables;
     setClockMs(40);
     const FrameStepObserver observer{countStep, steps};
     if (steps != nullptr) {
@@ -265,5 +267,34 @@ INSTANTIATE_TEST_SUITE_P(Table, MonitorFrames, testing::ValuesIn(kMonitorFrames)
                          [](const testing::TestParamInfo<MonitorFramesCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A drawable whose origin lies this far left of the window's: each view lands that much further
+// right in it, and a copy within it moves alike.
+constexpr int kDrawableShift = 80;
+
+SceneViewport shiftedRight(void*, const SceneViewport& view) {
+    return SceneViewport{view.x + kDrawableShift, view.y, view.width, view.height};
+}
+
+bool inOneDrawable(void*, const SceneViewport&, const SceneViewport&) {
+    return false;
+}
+
+TEST_F(SceneTest, ViewsAreDrawnAndCopiedWhereTheirDrawableHoldsThem) {
+    gl.reset();
+    const std::vector<SceneViewport> views{{0, 0, 320, 240}, {320, 0, 320, 240}};
+    std::vector<int> steps;
+    const std::vector<std::uint8_t> all =
+        frameOf(800, 240, views, &steps, ViewDrawables{shiftedRight, inOneDrawable, nullptr});
+    EXPECT_EQ(steps[static_cast<std::size_t>(FrameStep::ViewCopied)], 1);
+    const std::vector<std::uint8_t> alone = frameOf(320, 240, {});
+    std::vector<SceneViewport> places;
+    for (const SceneViewport& view : views) {
+        places.push_back(shiftedRight(nullptr, view));
+        SCOPED_TRACE(testing::Message() << "the view at " << view.x);
+        EXPECT_EQ(differingPixels(cut(all, 800, places.back()), alone), 0);
+    }
+    EXPECT_EQ(litOutside(all, 800, 240, places), 0) << "nothing where the drawable holds no view";
+}
 
 }  // namespace
