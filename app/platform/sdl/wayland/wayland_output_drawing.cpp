@@ -56,21 +56,43 @@ bool holds(const GlArea& outer, const GlArea& inner) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
-// The output whose surface shows all of `area`, pixel for pixel; null for an area that crosses
-// outputs, or lies on an output whose surface has other pixels than its part of the window (a
-// scaled one), which the framebuffer's copy scales.
-OutputSurface* outputHolding(PlatformWindow* window, const GlArea& area) {
-    for (OutputSurface& output : systemPart<WindowPart>(*window).outputs) {
-        const GlArea part = partOf(*window, output);
-        if (!holds(part, area)) {
-            continue;
-        }
+// Whether every output's surface has the pixels of its part of the window; one that has not yet
+// been sized, or is scaled, is shown with its part of the framebuffer, scaled, and so is every
+// other then, so that a copy never has to come from a part that was drawn nowhere.
+bool surfacesPixelForPixel(const PlatformWindow& window) {
+    for (const OutputSurface& output : sdlplatform::wayland::outputSurfacesOf(window)) {
+        const GlArea part = partOf(window, output);
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(output.surface.get(), &width, &height);
-        return width == part.width && height == part.height ? &output : nullptr;
+        if (width != part.width || height != part.height) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where `area` of the window is drawn: the surface of the output that holds all of it, or null for
+// the framebuffer of the whole window.
+OutputSurface* surfaceHolding(PlatformWindow* window, const GlArea& area) {
+    if (!surfacesPixelForPixel(*window)) {
+        return nullptr;
+    }
+    for (OutputSurface& output : systemPart<WindowPart>(*window).outputs) {
+        if (holds(partOf(*window, output), area)) {
+            return &output;
+        }
     }
     return nullptr;
+}
+
+// `area`'s place on `surface`, or in the framebuffer (null), which has the window's pixels.
+GlArea placeOn(const PlatformWindow& window, const OutputSurface* surface, const GlArea& area) {
+    if (surface == nullptr) {
+        return area;
+    }
+    const GlArea part = partOf(window, *surface);
+    return GlArea{area.x - part.x, area.y - part.y, area.width, area.height};
 }
 
 // The drawable now current cleared, unless it has been drawn into since the last buffer swap.
@@ -83,10 +105,34 @@ void clearFirstTime(bool* drawn) {
     *drawn = true;
 }
 
-void drawOnSurface(const FramebufferCalls& gl, const PlatformGlContext& context, OutputSurface* output) {
-    SDL_GL_MakeCurrent(output->surface.get(), context.context.get());
+void drawOnSurface(const FramebufferCalls& gl, const PlatformGlContext& context, OutputSurface* surface) {
+    SDL_GL_MakeCurrent(surface->surface.get(), context.context.get());
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    clearFirstTime(&output->drawn);
+    clearFirstTime(&surface->drawn);
+}
+
+// Makes `surface`, or the framebuffer for null, the drawable drawn into, cleared the first time in
+// a frame. False when the framebuffer cannot be made: the first output's surface is drawn on
+// instead, which then shows its share of the window.
+bool drawOn(const FramebufferCalls& gl, PlatformGlContext* context, OutputSurface* surface) {
+    if (surface != nullptr) {
+        drawOnSurface(gl, *context, surface);
+        return true;
+    }
+    OutputSurface& first = systemPart<WindowPart>(*context->window).outputs.front();
+    SDL_GL_MakeCurrent(first.surface.get(), context->context.get());
+    if (!bindOutputsFramebuffer(gl, context)) {
+        drawOnSurface(gl, *context, &first);
+        return false;
+    }
+    clearFirstTime(&systemPart<OutputsFramebuffer>(*context).drawn);
+    return true;
+}
+
+// The EGL surface of an output's SDL window, which SDL does not name: the one it makes current.
+EGLSurface eglSurfaceOf(const PlatformGlContext& context, const OutputSurface& surface) {
+    SDL_GL_MakeCurrent(surface.surface.get(), context.context.get());
+    return eglGetCurrentSurface(EGL_DRAW);
 }
 
 }  // namespace
@@ -99,20 +145,9 @@ GlArea drawIntoArea(PlatformWindow* window, const GlArea& area) {
     if (context == nullptr || !loadFramebufferCalls(&gl)) {
         return area;
     }
-    if (OutputSurface* output = outputHolding(window, area)) {
-        drawOnSurface(gl, *context, output);
-        const GlArea part = partOf(*window, *output);
-        return GlArea{area.x - part.x, area.y - part.y, area.width, area.height};
-    }
-    OutputSurface& first = systemPart<WindowPart>(*window).outputs.front();
-    SDL_GL_MakeCurrent(first.surface.get(), context->context.get());
-    if (bindOutputsFramebuffer(gl, context)) {
-        clearFirstTime(&systemPart<OutputsFramebuffer>(*context).drawn);
-    } else {
-        // Without a framebuffer the first output still shows its share.
-        drawOnSurface(gl, *context, &first);
-    }
-    return area;
+    OutputSurface* surface = surfaceHolding(window, area);
+    drawOn(gl, context, surface);
+    return placeOn(*window, surface, area);
 }
 
 bool copyBetweenDrawables(PlatformWindow* window, const GlArea& from, const GlArea& to) {
@@ -121,33 +156,42 @@ bool copyBetweenDrawables(PlatformWindow* window, const GlArea& from, const GlAr
     if (context == nullptr || !loadFramebufferCalls(&gl)) {
         return false;
     }
-    OutputSurface* source = outputHolding(window, from);
-    OutputSurface* target = outputHolding(window, to);
-    if (source == nullptr || target == nullptr || source == target) {
+    OutputSurface* source = surfaceHolding(window, from);
+    OutputSurface* target = surfaceHolding(window, to);
+    if (source == target) {
         return false;
     }
     // SDL makes a context current on one surface for drawing and reading alike; the copy reads
-    // from the source's surface while it draws on the target's.
-    SDL_GL_MakeCurrent(source->surface.get(), context->context.get());
-    const EGLSurface read = eglGetCurrentSurface(EGL_DRAW);
-    drawOnSurface(gl, *context, target);
+    // from the source's surface, or the framebuffer, while it draws on the target's. A copy that
+    // cannot be made leaves the target as the frame's clear left it.
+    const EGLSurface read = source != nullptr ? eglSurfaceOf(*context, *source) : EGL_NO_SURFACE;
+    if (!drawOn(gl, context, target)) {
+        return true;
+    }
+    const unsigned int framebuffer = systemPart<OutputsFramebuffer>(*context).framebuffer;
+    if (source == nullptr && framebuffer == 0) {
+        return true;
+    }
     const EGLDisplay display = eglGetCurrentDisplay();
     const EGLSurface draw = eglGetCurrentSurface(EGL_DRAW);
     const EGLContext eglContext = eglGetCurrentContext();
-    // A copy that cannot be made leaves the target black, as a part nothing was drawn on.
-    if (eglMakeCurrent(display, draw, read, eglContext) == EGL_TRUE) {
-        const GlArea sourcePart = partOf(*window, *source);
-        const GlArea targetPart = partOf(*window, *target);
-        const int fromX = from.x - sourcePart.x;
-        const int fromY = from.y - sourcePart.y;
-        const int toX = to.x - targetPart.x;
-        const int toY = to.y - targetPart.y;
+    if (source != nullptr && eglMakeCurrent(display, draw, read, eglContext) != EGL_TRUE) {
+        return true;
+    }
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, source != nullptr ? 0 : framebuffer);
+    const GlArea fromPlace = placeOn(*window, source, from);
+    const GlArea toPlace = placeOn(*window, target, to);
+    {
         const ScissorOff scissorOff;
-        glReadBuffer(GL_BACK);
-        gl.blitFramebuffer(fromX, fromY, fromX + from.width, fromY + from.height, toX, toY, toX + to.width,
-                           toY + to.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glReadBuffer(source != nullptr ? GL_BACK : GL_COLOR_ATTACHMENT0);
+        gl.blitFramebuffer(fromPlace.x, fromPlace.y, fromPlace.x + fromPlace.width,
+                           fromPlace.y + fromPlace.height, toPlace.x, toPlace.y, toPlace.x + toPlace.width,
+                           toPlace.y + toPlace.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (source != nullptr) {
         eglMakeCurrent(display, draw, draw, eglContext);
     }
+    gl.bindFramebuffer(GL_FRAMEBUFFER, target != nullptr ? 0 : framebuffer);
     return true;
 }
 
