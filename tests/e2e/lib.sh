@@ -461,6 +461,17 @@ press() {
 
 cursor_state() { "$PROBE" cursor; }
 
+# cursor_becomes STATE: true once the pointer is STATE (hidden or visible), looked at for up to
+# 10 s. A window that has just appeared gets the program's pointer when the program next looks at
+# its events, which on a busy machine comes a moment after the window shows.
+cursor_becomes() {
+    for _ in $(seq 1 50); do
+        [ "$(cursor_state)" = "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # wait_for_exit: sets EXIT_STATUS to the program's exit status; fails when it does not end
 # within 20 s. Not for $(...): only this shell can wait for its child.
 wait_for_exit() {

@@ -8,17 +8,17 @@ start_program
 window=$(wait_for_window)
 sleep 1
 [ "$(geometry "$window")" = "0 0 1280 720" ] || fail "full screen geometry: $(geometry "$window")"
-[ "$(cursor_state)" = hidden ] || fail "the cursor shows in full screen"
+cursor_becomes hidden || fail "the cursor shows in full screen"
 
 press "$window" F1
 windowed=$(wait_for_window_change "$window")
 [ "$(geometry "$windowed")" = "0 0 1272 656" ] || fail "windowed geometry: $(geometry "$windowed")"
-[ "$(cursor_state)" = visible ] || fail "the cursor is hidden in a window"
+cursor_becomes visible || fail "the cursor is hidden in a window"
 
 press "$windowed" F1
 full=$(wait_for_window_change "$windowed")
 [ "$(geometry "$full")" = "0 0 1280 720" ] || fail "full screen again: $(geometry "$full")"
-[ "$(cursor_state)" = hidden ] || fail "the cursor shows in full screen again"
+cursor_becomes hidden || fail "the cursor shows in full screen again"
 
 press "$full" Escape
 wait_for_exit
