@@ -132,6 +132,12 @@ wait_for_windows() {
     fail "the program's windows are not as expected:"$'\n'"${windows:-none}"$'\n'"expected:"$'\n'"$1"
 }
 
+# layout_shot SHOT: grim's picture of the whole layout; the saver must still run.
+layout_shot() {
+    [ ! -e "$WORK_DIR/run/status" ] || fail "the saver ended early: $(cat "$WORK_DIR/run/stderr")"
+    as_session_user grim "$1"
+}
+
 # wait_for_outputs_figure SHOT: waits up to 60 s until grim's picture of the whole layout shows the
 # figure on every monitor of MONITORS and no pixel of the background (each_monitor_shows_figure).
 wait_for_outputs_figure() {

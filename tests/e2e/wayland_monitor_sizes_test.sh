@@ -10,12 +10,6 @@ DESKTOP_COLOUR=$BACKGROUND
 start_sway 2 "output HEADLESS-2 mode 1024x768"$'\n'"xwayland disable"
 trap cleanup EXIT
 
-# layout_shot SHOT: grim's picture of the whole layout; the saver must still run.
-layout_shot() {
-    [ ! -e "$WORK_DIR/run/status" ] || fail "the saver ended early: $(cat "$WORK_DIR/run/stderr")"
-    as_session_user grim "$1"
-}
-
 run_in_session /s
 wait_for_windows "HEADLESS-1 1 1280x720 csd"$'\n'"HEADLESS-2 1 1024x768 csd"
 MONITORS="1280x720+0+0 1024x768+1280+0" until_picture layout_shot figures_on_monitors "$WORK_DIR/run/sizes.png"

@@ -12,12 +12,6 @@ DESKTOP_COLOUR=$BACKGROUND
 start_sway 2 "xwayland disable"
 trap cleanup EXIT
 
-# layout_shot SHOT: grim's picture of the whole layout; the saver must still run.
-layout_shot() {
-    [ ! -e "$WORK_DIR/run/status" ] || fail "the saver ended early: $(cat "$WORK_DIR/run/stderr")"
-    as_session_user grim "$1"
-}
-
 mkdir -p "$USER_HOME/.config/prismhollow"
 chmod -R 755 "$USER_HOME/.config"
 # choice|the saver's arguments (none: the choice is in the settings file)|the monitors its check

@@ -38,6 +38,8 @@ const std::vector<OutputSurface>& outputSurfacesOf(const PlatformWindow& window)
 // output straight on its surface, one that crosses outputs in the framebuffer below; the buffer
 // swap shows every surface. The rows of the display table.
 GlArea drawIntoArea(PlatformWindow* window, const GlArea& area);
+// An output's part of the window's client area, from its bottom left as GL counts.
+GlArea glPartOf(const PlatformWindow& window, const OutputSurface& output);
 bool copyBetweenDrawables(PlatformWindow* window, const GlArea& from, const GlArea& to);
 bool showOnOutputs(PlatformWindow* window);
 

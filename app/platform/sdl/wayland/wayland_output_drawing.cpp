@@ -12,6 +12,7 @@ namespace {
 
 using sdlplatform::state;
 using sdlplatform::wayland::FramebufferCalls;
+using sdlplatform::wayland::glPartOf;
 using sdlplatform::wayland::OutputsFramebuffer;
 using sdlplatform::wayland::OutputSurface;
 using sdlplatform::wayland::WindowPart;
@@ -44,13 +45,6 @@ PlatformGlContext* contextOverOutputs(const PlatformWindow& window) {
     return context;
 }
 
-// An output's part of the window's client area, from its bottom left as GL counts.
-GlArea partOf(const PlatformWindow& window, const OutputSurface& output) {
-    const RECT& area = output.area;
-    return GlArea{area.left, window.clientHeight - area.bottom, area.right - area.left,
-                  area.bottom - area.top};
-}
-
 bool holds(const GlArea& outer, const GlArea& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
@@ -61,7 +55,7 @@ bool holds(const GlArea& outer, const GlArea& inner) {
 // other then, so that a copy never has to come from a part that was drawn nowhere.
 bool surfacesPixelForPixel(const PlatformWindow& window) {
     for (const OutputSurface& output : sdlplatform::wayland::outputSurfacesOf(window)) {
-        const GlArea part = partOf(window, output);
+        const GlArea part = glPartOf(window, output);
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(output.surface.get(), &width, &height);
@@ -79,7 +73,7 @@ OutputSurface* surfaceHolding(PlatformWindow* window, const GlArea& area) {
         return nullptr;
     }
     for (OutputSurface& output : systemPart<WindowPart>(*window).outputs) {
-        if (holds(partOf(*window, output), area)) {
+        if (holds(glPartOf(*window, output), area)) {
             return &output;
         }
     }
@@ -91,7 +85,7 @@ GlArea placeOn(const PlatformWindow& window, const OutputSurface* surface, const
     if (surface == nullptr) {
         return area;
     }
-    const GlArea part = partOf(window, *surface);
+    const GlArea part = glPartOf(window, *surface);
     return GlArea{area.x - part.x, area.y - part.y, area.width, area.height};
 }
 
@@ -138,6 +132,12 @@ EGLSurface eglSurfaceOf(const PlatformGlContext& context, const OutputSurface& s
 }  // namespace
 
 namespace sdlplatform::wayland {
+
+GlArea glPartOf(const PlatformWindow& window, const OutputSurface& output) {
+    const RECT& area = output.area;
+    return GlArea{area.left, window.clientHeight - area.bottom, area.right - area.left,
+                  area.bottom - area.top};
+}
 
 GlArea drawIntoArea(PlatformWindow* window, const GlArea& area) {
     PlatformGlContext* context = contextOverOutputs(*window);

@@ -99,15 +99,12 @@ void copyFramebufferPart(const FramebufferCalls& gl, const OutputsFramebuffer& b
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(output.surface.get(), &width, &height);
-    const RECT& area = output.area;
-    // GL counts rows from the bottom.
-    const int bottom = window.clientHeight - area.bottom;
-    const int top = window.clientHeight - area.top;
-    const bool sameSize = width == area.right - area.left && height == area.bottom - area.top;
+    const GlArea part = glPartOf(window, output);
+    const bool sameSize = width == part.width && height == part.height;
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, buffer.framebuffer);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.blitFramebuffer(area.left, bottom, area.right, top, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                       sameSize ? GL_NEAREST : GL_LINEAR);
+    gl.blitFramebuffer(part.x, part.y, part.x + part.width, part.y + part.height, 0, 0, width, height,
+                       GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
 }  // namespace sdlplatform::wayland
