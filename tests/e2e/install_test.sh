@@ -136,6 +136,30 @@ appstreamcli validate --no-net "$metainfo" >"$WORK_DIR/appstream.out" 2>&1 ||
     fail "appstreamcli rejects the metadata: $(cat "$WORK_DIR/appstream.out")"
 grep -q '<launchable type="desktop-id">prismhollow.desktop</launchable>' "$metainfo" || fail "the metadata names another entry"
 grep -q "<release version=\"$VERSION\"" "$metainfo" || fail "the metadata's release is not $VERSION"
+# What software centres show beside the name: the developer, and screenshots that are the source's
+# own pictures at the project's address, of the size the metadata gives.
+python3 - "$metainfo" "$SOURCE_DIR" <<'EOF_APPSTREAM' || fail "the metadata's developer or screenshot is wrong"
+import os
+import struct
+import sys
+import xml.etree.ElementTree as tree
+
+component = tree.parse(sys.argv[1]).getroot()
+developer = component.find("developer")
+assert developer is not None and developer.get("id") and developer.findtext("name"), "no developer with an id and a name"
+published = component.findtext("url[@type='homepage']") + "/raw/main/"
+images = component.findall("screenshots/screenshot/image")
+assert images, "no screenshot"
+for image in images:
+    assert image.text.startswith(published), image.text + " is not at " + published
+    path = os.path.join(sys.argv[2], image.text[len(published):])
+    assert os.path.isfile(path), image.text + " is no file of the source"
+    with open(path, "rb") as picture:
+        header = picture.read(24)
+    assert header[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG"
+    size = struct.unpack(">II", header[16:24])
+    assert size == (int(image.get("width")), int(image.get("height"))), "%s is %dx%d" % ((path,) + size)
+EOF_APPSTREAM
 
 # The manual page renders without a single groff warning and tells what a user needs.
 page=$STAGE/usr/share/man/man6/prismhollow.6
