@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Windows Installer package from resources/prismhollow.wxs with wixl (msitools):
-#   tools/build-msi.sh VERSION BINARY_DIR OUTPUT.msi
-# BINARY_DIR holds prismhollow.exe and prismhollow.scr. `make windows` runs it for the project's
-# version; the installer's test runs it for a lower one, to upgrade from.
+#   tools/build-msi.sh VERSION HOMEPAGE BINARY_DIR OUTPUT.msi
+# HOMEPAGE is the project's address (PRISM_HOMEPAGE_URL), which the Installed apps entry links to.
+# BINARY_DIR holds prismhollow.exe, prismhollow.scr, LICENSE.txt and README.txt. `make windows`
+# runs it for the project's version; the installer's test runs it for a lower one, to upgrade from.
 set -euo pipefail
 
-[ $# -eq 3 ] || { echo "usage: $0 VERSION BINARY_DIR OUTPUT.msi" >&2; exit 2; }
+[ $# -eq 4 ] || { echo "usage: $0 VERSION HOMEPAGE BINARY_DIR OUTPUT.msi" >&2; exit 2; }
 version=$1
-binary_dir=$(realpath "$2")
-output=$(realpath -m "$3")
+homepage=$2
+binary_dir=$(realpath "$3")
+output=$(realpath -m "$4")
 source_dir=$(realpath "$(dirname "$0")/..")
 for tool in wixl msibuild; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$0: $tool is missing (Debian packages wixl and msitools)" >&2; exit 1; }
@@ -17,10 +19,14 @@ done
 # wixl finds files only by relative paths, so it runs in the binary folder; it writes a new
 # package beside the old one, which replaces it only once complete.
 icon=$(realpath --relative-to="$binary_dir" "$source_dir/resources/prismhollow.ico")
-size_kib=$(( ($(stat -c %s "$binary_dir/prismhollow.exe") + $(stat -c %s "$binary_dir/prismhollow.scr") + 1023) / 1024 ))
+size_bytes=0
+for name in prismhollow.exe prismhollow.scr LICENSE.txt README.txt; do
+    size_bytes=$((size_bytes + $(stat -c %s "$binary_dir/$name")))
+done
+size_kib=$(( (size_bytes + 1023) / 1024 ))
 partial=$output.partial
 rm -f "$partial"
-(cd "$binary_dir" && wixl --arch x64 -D Version="$version" -D BinaryDir=. -D IconFile="$icon" -D SizeKiB="$size_kib" \
+(cd "$binary_dir" && wixl --arch x64 -D Version="$version" -D Homepage="$homepage" -D BinaryDir=. -D IconFile="$icon" -D SizeKiB="$size_kib" \
     -o "$partial" "$source_dir/resources/prismhollow.wxs")
 
 # What WiX says in attributes that wixl ignores, written into the tables directly (libmsi's UPDATE

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What Windows users download: prismhollow-<version>-windows-x64.zip holds exactly the program,
-# the same program as the screen saver, and a short text on installing it with Windows line ends;
+# the same program as the screen saver, a short text on installing it, and the licence and the
+# README of the source, all three texts with Windows line ends;
 # the program's version resource and its --version carry the project's version; both programs
 # keep ASLR, high-entropy ASLR and DEP; and --help and --version answer under Wine with status 0,
 # no window made even for a moment. Skipped where the Windows cross
@@ -12,23 +13,27 @@ VERSION=${PRISM_VERSION:?the project version, set by CTest}
 ZIP=$WINDOWS_DIR/prismhollow-$VERSION-windows-x64.zip
 [ -f "$ZIP" ] || fail "$ZIP is missing: 'make windows' writes it beside the program"
 
-python3 - "$ZIP" "$WINDOWS_DIR" "$VERSION" <<'EOF_ZIP' || fail "the zip is wrong"
+python3 - "$ZIP" "$WINDOWS_DIR" "$VERSION" "$SOURCE_DIR" <<'EOF_ZIP' || fail "the zip is wrong"
 import os
 import sys
 import zipfile
 
-zip_path, windows_dir, version = sys.argv[1:]
+zip_path, windows_dir, version, source_dir = sys.argv[1:]
 with zipfile.ZipFile(zip_path) as archive:
     assert archive.testzip() is None, "a member is damaged"
     names = sorted(archive.namelist())
-    assert names == ["INSTALL.txt", "prismhollow.exe", "prismhollow.scr"], names
+    assert names == ["INSTALL.txt", "LICENSE.txt", "README.txt", "prismhollow.exe", "prismhollow.scr"], names
     for name in ("prismhollow.exe", "prismhollow.scr"):
         with open(os.path.join(windows_dir, name), "rb") as built:
             assert archive.read(name) == built.read(), name + " is not the built one"
+    # The licence and the README are the source's, word for word, with Windows line ends.
+    for name, source in (("LICENSE.txt", "LICENSE"), ("README.txt", "README.md")):
+        with open(os.path.join(source_dir, source), "rb") as original:
+            assert archive.read(name) == original.read().replace(b"\n", b"\r\n"), name + " is not " + source
     text = archive.read("INSTALL.txt").decode("ascii")
 assert "\r\n" in text and "\n" not in text.replace("\r\n", ""), "INSTALL.txt lacks Windows line ends"
 for part in (version, "prismhollow-" + version + "-x64.msi", "prismhollow.scr", "Install", "System32", "Screen saver",
-             "Settings...", "SHA256SUMS"):
+             "Settings...", "SHA256SUMS", "README.txt", "LICENSE.txt", "Glow", "Mirrors", "Wedges", "Monitors"):
     assert part in text, "INSTALL.txt does not mention " + part
 
 # The version resource's strings: UTF-16 text after each key's name.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows Installer package under Wine's msiexec, silent throughout (/qn): msiinfo reads it
-# back as Prismhollow's per-machine 64-bit package of the project's version; SHA256SUMS checks the
-# downloads. Installed, it puts the .scr in the 64-bit system folder, the program in Program
-# Files, a Start-menu shortcut and one list entry, and leaves the chosen screen saver alone; the
+# back as Prismhollow's per-machine 64-bit package of the project's version, its Installed apps
+# entry linking to the project's address; SHA256SUMS checks the downloads. Installed, it puts the
+# .scr in the 64-bit system folder, the program with the licence and the README in Program Files,
+# a Start-menu shortcut and one list entry, and leaves the chosen screen saver alone; the
 # installed .scr shows the kaleidoscope with /s and the settings with /c. A lower version (built
 # here) is refused over it; the same package again repairs a deleted file, and a rebuild of the
 # same version replaces it; the entry's Uninstall removes everything installed and keeps the
@@ -17,6 +18,7 @@ for tool in msiinfo:msitools msibuild:msitools wixl:wixl sha256sum:coreutils; do
         skip "${tool%%:*} is missing (Debian package ${tool#*:}; tools/install-deps.sh windows installs it)"
 done
 VERSION=${PRISM_VERSION:?the project version, set by CTest}
+HOMEPAGE=${PRISM_HOMEPAGE_URL:?the project address, set by CTest}
 MSI=$WINDOWS_DIR/prismhollow-$VERSION-x64.msi
 ZIP=$WINDOWS_DIR/prismhollow-$VERSION-windows-x64.zip
 [ -f "$MSI" ] || fail "$MSI is missing: 'make windows' writes it beside the program"
@@ -24,7 +26,7 @@ ZIP=$WINDOWS_DIR/prismhollow-$VERSION-windows-x64.zip
 # The package read back: what it is, for every user, for 64-bit Windows.
 property() { msiinfo export "$MSI" Property | tr -d '\r' | awk -F '\t' -v name="$1" '$1 == name {print $2}'; }
 for expected in "ProductName Prismhollow" "ProductVersion $VERSION" "Manufacturer Prismhollow" "ALLUSERS 1" \
-    "ARPPRODUCTICON prismhollow.ico"; do
+    "ARPPRODUCTICON prismhollow.ico" "ARPURLINFOABOUT $HOMEPAGE" "ARPHELPLINK $HOMEPAGE"; do
     [ "$(property "${expected%% *}")" = "${expected#* }" ] ||
         fail "the package's ${expected%% *} is '$(property "${expected%% *}")', not '${expected#* }'"
 done
@@ -42,10 +44,10 @@ echo "package: $(stat -c %s "$MSI") bytes; tables: $(msiinfo tables "$MSI" | tr 
 # A lower version to upgrade from, its files told apart from the real ones by a trailing mark.
 OLD_VERSION=0.0.1
 mkdir "$WORK_DIR/old"
-for name in prismhollow.exe prismhollow.scr; do
+for name in prismhollow.exe prismhollow.scr LICENSE.txt README.txt; do
     { cat "$WINDOWS_DIR/$name"; printf 'an older build'; } >"$WORK_DIR/old/$name"
 done
-"$SOURCE_DIR/tools/build-msi.sh" "$OLD_VERSION" "$WORK_DIR/old" "$WORK_DIR/old.msi" >"$WORK_DIR/old-build.log" 2>&1 ||
+"$SOURCE_DIR/tools/build-msi.sh" "$OLD_VERSION" "$HOMEPAGE" "$WORK_DIR/old" "$WORK_DIR/old.msi" >"$WORK_DIR/old-build.log" 2>&1 ||
     fail "the lower version's package could not be built: $(cat "$WORK_DIR/old-build.log")"
 
 start_wine 1280x720
@@ -75,7 +77,8 @@ entries() {
         awk '/^HKEY_/ {key = $0} $1 == "DisplayName" && $3 == "Prismhollow" {print key}'
 }
 
-# one_entry VERSION: exactly one list entry, of that version, with publisher, icon and Uninstall.
+# one_entry VERSION: exactly one list entry, of that version, with publisher, links to the
+# project's address and Uninstall.
 one_entry() {
     local keys
     keys=$(entries)
@@ -83,14 +86,19 @@ one_entry() {
     ENTRY=$keys
     [ "$(reg_value "$ENTRY" DisplayVersion)" = "$1" ] || fail "the entry's version is '$(reg_value "$ENTRY" DisplayVersion)'"
     [ "$(reg_value "$ENTRY" Publisher)" = Prismhollow ] || fail "the entry's publisher is '$(reg_value "$ENTRY" Publisher)'"
+    for link in URLInfoAbout HelpLink; do
+        [ "$(reg_value "$ENTRY" "$link")" = "$HOMEPAGE" ] || fail "the entry's $link is '$(reg_value "$ENTRY" "$link")'"
+    done
     [[ "$(reg_value "$ENTRY" UninstallString)" == MsiExec.exe\ /X\{* ]] ||
         fail "the entry's Uninstall is '$(reg_value "$ENTRY" UninstallString)'"
 }
 
-# installed_from DIR: the installed program and screen saver are DIR's files.
+# installed_from DIR: the installed program, screen saver, licence and README are DIR's files.
 installed_from() {
     cmp -s "$1/prismhollow.scr" "$SCR" || fail "the 64-bit system folder lacks $1/prismhollow.scr"
-    cmp -s "$1/prismhollow.exe" "$PROGRAM_DIR/prismhollow.exe" || fail "Program Files lacks $1/prismhollow.exe"
+    for name in prismhollow.exe LICENSE.txt README.txt; do
+        cmp -s "$1/$name" "$PROGRAM_DIR/$name" || fail "Program Files lacks $1/$name"
+    done
 }
 
 # The Start-menu shortcut: the machine's menu; Wine files it in the installing user's.
@@ -165,7 +173,7 @@ install "$MSI"
 installed_from "$WINDOWS_DIR"
 one_entry "$VERSION"
 # So does a rebuild of the same version, a package of its own: it replaces the installed one.
-"$SOURCE_DIR/tools/build-msi.sh" "$VERSION" "$WINDOWS_DIR" "$WORK_DIR/rebuilt.msi" >"$WORK_DIR/rebuild.log" 2>&1 ||
+"$SOURCE_DIR/tools/build-msi.sh" "$VERSION" "$HOMEPAGE" "$WINDOWS_DIR" "$WORK_DIR/rebuilt.msi" >"$WORK_DIR/rebuild.log" 2>&1 ||
     fail "the package could not be rebuilt: $(cat "$WORK_DIR/rebuild.log")"
 [ "$(msiinfo export "$WORK_DIR/rebuilt.msi" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductCode" {print $2}')" != \
     "$(property ProductCode)" ] || fail "the rebuilt package has the same product code"
