@@ -50,6 +50,46 @@ zcat "$WORK_DIR/unpacked/usr/share/doc/prismhollow/changelog.gz" | head -1 | gre
 appstreamcli validate --no-net "$WORK_DIR"/unpacked/usr/share/metainfo/*.metainfo.xml >"$WORK_DIR/appstream.out" 2>&1 ||
     fail "appstreamcli rejects the metadata: $(cat "$WORK_DIR/appstream.out")"
 
+# The manual page documents every switch that --help names, each at the head of an entry of its
+# OPTIONS section: one list, read from both, so that the two cannot drift apart.
+env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --help >"$WORK_DIR/help.txt" 2>&1 || fail "--help failed: $(cat "$WORK_DIR/help.txt")"
+MANWIDTH=80 MANPAGER=cat PAGER=cat man -E UTF-8 -l "$WORK_DIR/unpacked/usr/share/man/man6/prismhollow.6.gz" 2>&1 |
+    sed 's/.\x08//g' >"$WORK_DIR/man.txt"
+python3 - "$WORK_DIR/help.txt" "$WORK_DIR/man.txt" <<'EOF_SWITCHES' || fail "the manual page and --help name different switches"
+import re
+import sys
+
+
+def switches(head):
+    """The switches a line's head names: "-h, --help", "/c[:WINDOW]", "--[no-]glow", "--fps=N"."""
+    found = set()
+    for word in re.split(r"[\s,|]+", head):
+        word = word.lstrip("[(")
+        if not re.match(r"(--?|/)[A-Za-z[]", word):
+            continue
+        word = re.split(r"[=:]|\[:", word)[0].rstrip("])")
+        found.update({word.replace("[no-]", ""), word.replace("[no-]", "no-")} if "[no-]" in word else {word})
+    return found
+
+
+def head(line):
+    return re.split(r"\s{2,}", line.strip())[0]
+
+
+help_lines = open(sys.argv[1]).read().splitlines()
+# --help gives each switch a line of its own: two blanks, the switch, two blanks, what it does.
+named = set().union(*(switches(head(line)) for line in help_lines if re.match(r"  [-/]", line)))
+assert len(named) > 5, "--help names hardly any switch: %s" % sorted(named)
+page = open(sys.argv[2]).read()
+options = re.search(r"^OPTIONS\n(.*?)^[A-Z]", page, re.M | re.S)
+assert options, "the manual page has no OPTIONS section"
+# An entry's head is at the page's first indent; what it says is indented further.
+documented = set().union(*(switches(head(line)) for line in options.group(1).splitlines() if re.match(r" {7}\S", line)))
+missing = sorted(named - documented)
+assert not missing, "OPTIONS has no entry for %s (its entries name %s)" % (missing, sorted(documented))
+print("switches in --help and the manual page:", " ".join(sorted(named)))
+EOF_SWITCHES
+
 # lintian: it runs to the end, with no error, no warning and no note of missing hardening (its
 # other notes for information are printed, not judged).
 status=0
