@@ -1,5 +1,5 @@
 # Installs Prismhollow as a desktop program and screen saver: the executable, its menu entry and
-# AppStream description, its icon in every hicolor size, its manual page, for xscreensaver its
+# AppStream description, its icon in every hicolor size, its manual pages, for xscreensaver its
 # description, its place among the daemon's hacks and the command that adds it to a user's list,
 # and its entry among MATE's screen savers. Included from the top-level CMakeLists.txt.
 
@@ -33,9 +33,10 @@ foreach(size IN LISTS PRISM_ICON_SIZES)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-configure_file(${PRISM_RESOURCES}/prismhollow.6.in ${PRISM_GENERATED}/prismhollow.6 @ONLY)
-install(FILES ${PRISM_GENERATED}/prismhollow.6 ${PRISM_RESOURCES}/prismhollow-add-to-xscreensaver.6
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(page prismhollow.6 prismhollow-add-to-xscreensaver.6)
+  configure_file(${PRISM_RESOURCES}/${page}.in ${PRISM_GENERATED}/${page} @ONLY)
+  install(FILES ${PRISM_GENERATED}/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
 
 # The X11 screen-saver daemon lists the hacks it finds described in its config folder and runs
 # them from its hack folder, where a relative link leads to the one installed program.

@@ -171,14 +171,22 @@ for text in "PRISMHOLLOW(6)" "prismhollow - full-screen animated kaleidoscope" \
     KEYS Escape F1 "Left arrow, Right arrow" "1 to 8" "Up arrow, S" "Down arrow" \
     snap_%03d_x_%03d_%d.png "current directory" "never overwritten" \
     "Error Creating OpenGL Window" "RegisterClassEx Failed!" "Error Registering Window Class!" \
-    "EXIT STATUS" "SCREEN SAVER" /s /p /c /a --root --window-id XSCREENSAVER_WINDOW prismhollow.scr \
-    --version --help prismhollow-add-to-xscreensaver mate-screensaver-preferences; do
+    "EXIT STATUS" "SCREEN SAVER" FILES ENVIRONMENT "SEE ALSO" /s /p /c /a --root --window-id XSCREENSAVER_WINDOW \
+    XDG_CONFIG_HOME WAYLAND_DISPLAY prismhollow.conf prismhollow.scr --version --help prismhollow-add-to-xscreensaver \
+    mate-screensaver-preferences swayidle; do
     grep -qF -- "$text" "$WORK_DIR/man.txt" || fail "the rendered page lacks '$text'"
 done
 grep -q "Prismhollow $VERSION" "$WORK_DIR/man.txt" || fail "the page does not carry the version $VERSION"
-# The command's page is the program's.
-(cd "$STAGE/usr/share/man" && MANPAGER=cat PAGER=cat man -E UTF-8 -l man6/prismhollow-add-to-xscreensaver.6 2>&1) |
-    sed 's/.\x08//g' >"$WORK_DIR/command-page.txt"
-cmp -s "$WORK_DIR/command-page.txt" "$WORK_DIR/man.txt" || fail "the command's page is not the program's: $(head -3 "$WORK_DIR/command-page.txt")"
+# The command has a page of its own, which renders as cleanly and tells how to add and remove.
+command_page=$STAGE/usr/share/man/man6/prismhollow-add-to-xscreensaver.6
+MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -E UTF-8 -l "$command_page" >"$WORK_DIR/command-page.out" \
+    2>"$WORK_DIR/man.err" || fail "man -l cannot render the command's page: $(cat "$WORK_DIR/man.err")"
+[ ! -s "$WORK_DIR/man.err" ] || fail "the command's page renders with warnings: $(cat "$WORK_DIR/man.err")"
+sed 's/.\x08//g' "$WORK_DIR/command-page.out" >"$WORK_DIR/command-page.txt"
+grep -qE '^ +prismhollow-add-to-xscreensaver +- +[a-z]' "$WORK_DIR/command-page.txt" || fail "the command's page has no NAME line"
+for text in "PRISMHOLLOW-ADD-TO-XSCREENSAVER(6)" --remove --help "~/.xscreensaver" \
+    "EXIT STATUS" "Prismhollow $VERSION"; do
+    grep -qF -- "$text" "$WORK_DIR/command-page.txt" || fail "the command's page lacks '$text'"
+done
 
 echo "install: ok"
