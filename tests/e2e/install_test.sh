@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a staging directory as a distribution package would, then checks that
 # it holds exactly the program, its desktop entry and AppStream description, its icons, its manual
-# page, what xscreensaver and MATE's screen saver look for and the command that adds it to a
+# pages, what xscreensaver and MATE's screen saver look for and the command that adds it to a
 # user's xscreensaver list, and that each of them works: the program starts, the entries and the
-# description validate, the page renders, the daemon's description names the hack its link leads
-# to. Needs no display.
+# description validate, the description's screenshot is the source's, both pages render, the
+# daemon's description names the hack its link leads to. Needs no display.
 set -euo pipefail
 
 PROGRAM=$(realpath "${1:?usage: $0 PATH_TO_PRISMHOLLOW}")
