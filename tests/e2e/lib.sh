@@ -54,9 +54,10 @@ fail() {
     exit 1
 }
 
-# skip REASON: this machine lacks something the test needs; CTest reports the test as skipped (its
-# SKIP_RETURN_CODE) and the reason stays in the output. CI installs everything, so there (CI=true)
-# nothing may skip and the same gap fails the test.
+# skip REASON: the test cannot run on this kind of machine (not root, a Prismhollow of its own in
+# /usr, no Windows toolchain); CTest reports the test as skipped (its SKIP_RETURN_CODE) and the
+# reason stays in the output. A missing test package is never such a reason: `make test` installs
+# them all, so one missing fails the test. CI (CI=true) may skip nothing.
 skip() {
     if [ "${CI:-}" = true ]; then
         echo "FAIL: cannot run in CI: $*" >&2
@@ -92,10 +93,10 @@ start_xorg_monitors() {
     local layout=$1
     shift
     for tool in Xorg xrandr; do
-        command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh test installs it)"
     done
     [ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
-        skip "the Xorg dummy driver is missing (tools/install-deps.sh test installs it)"
+        fail "the Xorg dummy driver is missing (tools/install-deps.sh test installs it)"
     # Input devices are left alone: the tests press keys through XTEST, and the server must not
     # take the machine's own keyboard and mouse.
     cp "$(dirname "${BASH_SOURCE[0]}")/../tools/xorg-dummy.conf" "$WORK_DIR/xorg.conf"

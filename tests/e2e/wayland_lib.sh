@@ -13,7 +13,7 @@
 start_sway() {
     local outputs=$1 config=$2
     for tool in sway swaymsg swayidle grim wtype; do
-        command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh test installs it)"
     done
     saver_user
     RUNTIME_DIR="$USER_HOME/runtime"
