@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 600
 .PHONY: run test program build build-asan deps test-deps bench-deps unit masks fuzz bench package clean
 
 run: deps program
-	./$(BUILD_DIR)/prismhollow
+	$(BUILD_DIR)/prismhollow
 
 # Both builds' tests run, whatever the first ones found, and every failure of both is reported
 # before the target fails.
