@@ -96,6 +96,7 @@ run_in_session() {
 write_launcher() {
     cat >"$WORK_DIR/launch" <<LAUNCH
 #!/bin/sh
+echo \$\$ >>"$WORK_DIR/run/launchers"
 cd "$WORK_DIR/run" || exit 1
 env >env
 "$WORK_DIR/prismhollow" "\$@" >stdout 2>stderr
