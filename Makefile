@@ -11,14 +11,19 @@ WINDOWS_TEST := $(if $(filter true,$(CI))$(shell command -v x86_64-w64-mingw32-g
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test build build-asan deps test-deps bench-deps unit masks fuzz bench package clean
+.PHONY: run test program build build-asan deps test-deps bench-deps unit masks fuzz bench package clean
 
-run: deps build
-	./$(BUILD_DIR)/prismhollow
+run: deps program
+	$(BUILD_DIR)/prismhollow
 
+# Both builds' tests run, whatever the first ones found, and every failure of both is reported
+# before the target fails.
 test: test-deps build build-asan $(WINDOWS_TEST)
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@status=0; \
+	ctest --test-dir $(ASAN_DIR) --output-on-failure --no-tests=error -j $(JOBS) || status=1; \
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) || status=1; \
+	[ $$status -eq 0 ] || echo "make test: tests failed in $(ASAN_DIR) or $(BUILD_DIR) (see above)" >&2; \
+	exit $$status
 
 # The Debian package $(BUILD_DIR)/prismhollow_<version>_amd64.deb, from the install rules (CPack's
 # DEB generator), then what lintian says of it.
@@ -39,12 +44,18 @@ test-deps:
 bench-deps:
 	@tools/install-deps.sh bench
 
+# The program alone, as `make run` starts it: the tests are not configured, so nothing needs the
+# packages that only `make test` installs.
+program:
+	cmake -S . -B $(BUILD_DIR) -DPRISM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) --target prismhollow -j $(JOBS)
+
 build:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DPRISM_BUILD_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-asan:
-	cmake -S . -B $(ASAN_DIR) -DPRISM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_DIR) -DPRISM_SANITIZE=ON -DPRISM_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # The benchmark (bench/README.md): frame costs at three sizes against a reference loop, the
@@ -59,7 +70,7 @@ bench: bench-deps
 
 # Redraws the two mask pictures into assets/; the program embeds the committed copies.
 masks: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DPRISM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) --target mask_generator -j $(JOBS)
 	./$(BUILD_DIR)/tools/mask_generator/mask_generator assets
 

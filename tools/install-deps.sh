@@ -13,7 +13,7 @@ test_packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils suckless-tools imagemagick libx11-dev libxfixes-dev
   xrestop  # the X server's per-client resource counts, for the window-rebuild test
-  valgrind clang libclang-rt-14-dev pngcheck python3 desktop-file-utils man-db
+  valgrind clang libclang-rt-dev pngcheck python3 desktop-file-utils man-db
   xscreensaver  # the real X11 screen-saver daemon the program runs under in one test
   xserver-xorg-core xserver-xorg-video-dummy  # an X server with two monitors for the saver's tests
   mate-screensaver dbus dbus-x11  # MATE's screen saver, run on its own session bus in one test

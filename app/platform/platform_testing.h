@@ -92,6 +92,11 @@ struct TestMonitor {
 // the display's own monitors back, as the reset does.
 void reportTestMonitors(const std::vector<TestMonitor>& monitors);
 
+// From now on the display system's list of the display's modes reads empty, and with
+// `desktopModeToo` its desktop mode cannot be read either, as SDL can answer for a while after an
+// output comes or goes; `display` is SDL's index of it. The reset gives them back.
+void hideTestDisplayModes(int display, bool desktopModeToo);
+
 // The WM_SYSCOMMAND codes DefWindowProcA was handed since the last reset: what the window
 // procedures left to the system.
 const std::vector<std::uintptr_t>& systemCommandsLeftToTheSystem();

@@ -5,7 +5,7 @@
 # unprivileged user with a home of its own, on an X server that lets every local user in (-ac).
 # Sourced by the saver_daemon*_test.sh scripts after lib.sh.
 
-command -v xscreensaver >/dev/null 2>&1 || skip "xscreensaver is not installed (tools/install-deps.sh test installs it)"
+command -v xscreensaver >/dev/null 2>&1 || fail "xscreensaver is not installed (tools/install-deps.sh test installs it)"
 
 saver_user
 # The build is installed where the daemon's user can read it (the build tree may be closed to it).

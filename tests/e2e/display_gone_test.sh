@@ -10,7 +10,7 @@
 # line naming the compositor's display.
 source "$(dirname "$0")/lib.sh"
 CHUNKS="$(dirname "$0")/../tools/png_chunks.py"
-command -v xdotool >/dev/null 2>&1 || skip "xdotool is missing (tools/install-deps.sh test installs it)"
+command -v xdotool >/dev/null 2>&1 || fail "xdotool is missing (tools/install-deps.sh test installs it)"
 
 # FORM (arguments, "-" for none) MOMENT RUNS
 CASES=(
@@ -282,7 +282,7 @@ run_table run_case "${CASES[@]}"
 unset DISPLAY
 # Where sway cannot run, the X11 cases above have run all the same.
 for tool in sway grim; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh test installs it)"
 done
 run_table run_wayland_case "${WAYLAND_CASES[@]}"
 echo "display gone: ok"

@@ -6,8 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 
 tracer=$(compgen -G '/usr/lib/*/apitrace/wrappers/glxtrace.so' | head -n 1 || true)
-[ -n "$tracer" ] || skip "the apitrace GL tracer is missing (Debian package apitrace-tracers)"
-command -v apitrace >/dev/null 2>&1 || skip "apitrace is missing (Debian package apitrace)"
+[ -n "$tracer" ] || fail "the apitrace GL tracer is missing (Debian package apitrace-tracers)"
+command -v apitrace >/dev/null 2>&1 || fail "apitrace is missing (Debian package apitrace)"
 
 # The host window: square, so that the whole figure around its centre fits.
 SIZE=400

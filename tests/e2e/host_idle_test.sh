@@ -9,7 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 
 for tool in dbus-daemon dbus-monitor sway swaymsg grim; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh test installs it)"
 done
 
 # What the bus must not see from a hosted form: asking to hold off idle, or reporting activity.

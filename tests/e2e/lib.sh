@@ -13,6 +13,7 @@ PROGRAM_PID=""
 PACKAGE_INSTALLED=""
 USER_HOME=""
 HOST_PID=""
+INNER_PID=""
 
 cleanup() {
     if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
@@ -20,7 +21,7 @@ cleanup() {
         sleep 1
         kill -9 "$PROGRAM_PID" 2>/dev/null || true
     fi
-    [ -z "$HOST_PID" ] || kill "$HOST_PID" 2>/dev/null || true
+    stop_session
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -29,10 +30,52 @@ cleanup() {
     if [ -n "$PACKAGE_INSTALLED" ]; then
         dpkg -r prismhollow >"$WORK_DIR/dpkg-remove.log" 2>&1 || cat "$WORK_DIR/dpkg-remove.log" >&2
     fi
+    nothing_left
     [ -z "$USER_HOME" ] || rm -rf "$USER_HOME"
     rm -rf "$WORK_DIR"
+    [ -z "$LEFT_RUNNING" ] || exit 1
 }
 trap cleanup EXIT
+
+# stop_session: what the test started in the background and what that started in turn, whether the
+# test passed or failed: the programs a compositor launched for it (their launchers' children),
+# the nested compositor, then the outer one or the host window. A compositor runs below a subshell
+# of this script, so its parent-death signal would not fire when the script ends; each is told to
+# end itself.
+stop_session() {
+    local pid parent
+    if [ -f "$WORK_DIR/run/launchers" ]; then
+        while read -r pid; do
+            pkill -TERM -P "$pid" 2>/dev/null || true
+        done <"$WORK_DIR/run/launchers"
+    fi
+    for parent in "$INNER_PID" "$HOST_PID"; do
+        [ -n "$parent" ] || continue
+        pkill -TERM -P "$parent" 2>/dev/null || true
+        kill "$parent" 2>/dev/null || true
+        wait "$parent" 2>/dev/null || true
+    done
+    INNER_PID=""
+    HOST_PID=""
+}
+
+# nothing_left: whatever of the test's still runs 10 s after its clean-up (a process naming its work
+# directory or its user's home) is killed and named, and the test fails: it would go on using the
+# machine.
+nothing_left() {
+    local pattern=$WORK_DIR left
+    [ -z "$USER_HOME" ] || pattern="$pattern|$USER_HOME"
+    for _ in $(seq 1 50); do
+        left=$(pgrep -f -- "$pattern" || true)
+        [ -n "$left" ] || return 0
+        sleep 0.2
+    done
+    echo "FAIL: still running after the test: $(ps -o pid=,args= -p "$(echo $left | tr ' ' ,)")" >&2
+    # shellcheck disable=SC2086 # one argument per process
+    kill -9 $left 2>/dev/null || true
+    LEFT_RUNNING=yes
+}
+LEFT_RUNNING=""
 # A test stopped by a signal cleans up as one that ends.
 trap 'exit 143' TERM
 trap 'exit 130' INT
@@ -54,9 +97,10 @@ fail() {
     exit 1
 }
 
-# skip REASON: this machine lacks something the test needs; CTest reports the test as skipped (its
-# SKIP_RETURN_CODE) and the reason stays in the output. CI installs everything, so there (CI=true)
-# nothing may skip and the same gap fails the test.
+# skip REASON: the test cannot run on this kind of machine (not root, a Prismhollow of its own in
+# /usr, no Windows toolchain); CTest reports the test as skipped (its SKIP_RETURN_CODE) and the
+# reason stays in the output. A missing test package is never such a reason: `make test` installs
+# them all, so one missing fails the test. CI (CI=true) may skip nothing.
 skip() {
     if [ "${CI:-}" = true ]; then
         echo "FAIL: cannot run in CI: $*" >&2
@@ -92,10 +136,10 @@ start_xorg_monitors() {
     local layout=$1
     shift
     for tool in Xorg xrandr; do
-        command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh test installs it)"
     done
     [ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] ||
-        skip "the Xorg dummy driver is missing (tools/install-deps.sh test installs it)"
+        fail "the Xorg dummy driver is missing (tools/install-deps.sh test installs it)"
     # Input devices are left alone: the tests press keys through XTEST, and the server must not
     # take the machine's own keyboard and mouse.
     cp "$(dirname "${BASH_SOURCE[0]}")/../tools/xorg-dummy.conf" "$WORK_DIR/xorg.conf"

@@ -8,9 +8,9 @@ source "$(dirname "$0")/lib.sh"
 TOOLS=$(realpath "$(dirname "$0")/../tools")
 faketime_library=$(compgen -G '/usr/lib/*/faketime/libfaketime.so.1' | head -n 1 || true)
 tracer=$(compgen -G '/usr/lib/*/apitrace/wrappers/glxtrace.so' | head -n 1 || true)
-[ -n "$faketime_library" ] || skip "libfaketime is missing (Debian package libfaketime; tools/install-deps.sh test installs it)"
-[ -n "$tracer" ] || skip "the apitrace GL tracer is missing (Debian package apitrace-tracers)"
-command -v apitrace >/dev/null 2>&1 || skip "apitrace is missing (Debian package apitrace)"
+[ -n "$faketime_library" ] || fail "libfaketime is missing (Debian package libfaketime; tools/install-deps.sh test installs it)"
+[ -n "$tracer" ] || fail "the apitrace GL tracer is missing (Debian package apitrace-tracers)"
+command -v apitrace >/dev/null 2>&1 || fail "apitrace is missing (Debian package apitrace)"
 
 # Each period runs this long; at 30 frames a second that is about 120 frames.
 PERIOD_SECONDS=4

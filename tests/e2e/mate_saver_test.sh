@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 
 for tool in mate-screensaver:mate-screensaver dbus-run-session:dbus gsettings:libglib2.0-bin cpack:cmake; do
     command -v "${tool%%:*}" >/dev/null 2>&1 ||
-        skip "${tool%%:*} is not installed (Debian package ${tool#*:}; tools/install-deps.sh test installs it)"
+        fail "${tool%%:*} is not installed (Debian package ${tool#*:}; tools/install-deps.sh test installs it)"
 done
 may_install_package
 build_package

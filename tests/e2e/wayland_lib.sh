@@ -13,7 +13,7 @@
 start_sway() {
     local outputs=$1 config=$2
     for tool in sway swaymsg swayidle grim wtype; do
-        command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh test installs it)"
     done
     saver_user
     RUNTIME_DIR="$USER_HOME/runtime"
@@ -96,6 +96,7 @@ run_in_session() {
 write_launcher() {
     cat >"$WORK_DIR/launch" <<LAUNCH
 #!/bin/sh
+echo \$\$ >>"$WORK_DIR/run/launchers"
 cd "$WORK_DIR/run" || exit 1
 env >env
 "$WORK_DIR/prismhollow" "\$@" >stdout 2>stderr
@@ -104,28 +105,56 @@ LAUNCH
     chmod 755 "$WORK_DIR/launch"
 }
 
-# program_windows: "OUTPUT FULLSCREEN WIDTHxHEIGHT BORDER" of each window of the program in sway's
-# tree (its content's size, in the output's scaled units), one a line.
+# program_windows: "OUTPUT FULLSCREEN WIDTHxHEIGHT" of each window of the program in sway's tree
+# (its content's size, in the output's scaled units), one a line, by output name. Neither the order
+# in which a sway lists its outputs nor the decoration it chose for a window is anything a person
+# sees of a full-screen window: the pictures judge that.
 program_windows() {
     as_session_user swaymsg -t get_tree | python3 -c '
 import json, sys
+found = []
 def walk(node, output):
     if node["type"] == "output":
         output = node["name"]
     if node.get("app_id") == "prismhollow":
         rect = node["window_rect"] if node["fullscreen_mode"] == 0 else node["rect"]
-        print(output, node["fullscreen_mode"], "%dx%d" % (rect["width"], rect["height"]), node["border"])
+        found.append("%s %d %dx%d" % (output, node["fullscreen_mode"], rect["width"], rect["height"]))
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child, output)
-walk(json.load(sys.stdin), None)'
+walk(json.load(sys.stdin), None)
+print("\n".join(sorted(found)))'
 }
 
-# wait_for_windows EXPECTED: waits up to 60 s until program_windows prints EXPECTED.
+# window_border: the border sway draws around the program's one window ("normal" with a title
+# bar, "none", or "csd" where the program draws its own).
+window_border() {
+    as_session_user swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") == "prismhollow":
+        print(node["border"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+
+# sway_monitors OUTPUT...: "WIDTHxHEIGHT+X+Y" of each output in grim's picture of the layout, as
+# sway placed them, for MONITORS.
+sway_monitors() {
+    as_session_user swaymsg -t get_outputs | python3 -c '
+import json, sys
+outputs = {o["name"]: o["rect"] for o in json.load(sys.stdin) if o.get("active")}
+print(" ".join("%dx%d+%d+%d" % (r["width"], r["height"], r["x"], r["y"]) for r in (outputs[n] for n in sys.argv[1:])))' "$@"
+}
+
+# wait_for_windows EXPECTED: waits up to 60 s until program_windows prints EXPECTED (a shell pattern:
+# "HEADLESS-[12] 1 1280x720" takes the window full screen on either output).
 wait_for_windows() {
     local windows=""
     for _ in $(seq 1 120); do
         windows=$(program_windows)
-        [ "$windows" = "$1" ] && return 0
+        # shellcheck disable=SC2053 # EXPECTED is a pattern
+        [[ "$windows" == $1 ]] && return 0
         [ ! -e "$WORK_DIR/run/status" ] || fail "the program ended early: $(cat "$WORK_DIR/run/stderr")"
         sleep 0.5
     done

@@ -23,7 +23,7 @@ while IFS='|' read -r choice arguments monitors check; do
         arguments=/s
     fi
     run_in_session "$arguments"
-    wait_for_windows "HEADLESS-1 1 1280x720 csd"$'\n'"HEADLESS-2 1 1280x720 csd"
+    wait_for_windows "HEADLESS-1 1 1280x720"$'\n'"HEADLESS-2 1 1280x720"
     MONITORS=$monitors until_picture layout_shot "$check" "$WORK_DIR/run/$choice.png"
     press_until '[ -s "$WORK_DIR/run/status" ]' -k space
     [ "$(program_status)" = 0 ] || fail "$choice: a key ended the saver with $(program_status)"

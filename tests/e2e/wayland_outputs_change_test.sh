@@ -12,8 +12,8 @@ start_sway 1 "output HEADLESS-1 mode 2800x1600"$'\n'"xwayland disable"
 start_nested_sway "xwayland disable"
 
 run_in_session /s
-wait_for_windows "WL-1 1 1280x720 csd"
-MONITORS="1280x720+0+0"
+wait_for_windows "WL-1 1 1280x720"
+MONITORS=$(sway_monitors WL-1)
 wait_for_outputs_figure "$WORK_DIR/run/one.png"
 
 # covered_within_2s EXPECTED_WINDOWS SHOT: within 2 s the program has these full-screen surfaces
@@ -40,13 +40,13 @@ covered_within_2s() {
 }
 
 as_session_user swaymsg -q create_output || fail "sway would not add an output"
-MONITORS="1280x720+0+0 1280x720+1280+0"
-covered_within_2s "WL-1 1 1280x720 csd"$'\n'"WL-2 1 1280x720 csd" "$WORK_DIR/run/two.png"
+MONITORS="1280x720+0+0 1280x720+1280+0"  # sway lays a new output right of the others
+covered_within_2s "WL-1 1 1280x720"$'\n'"WL-2 1 1280x720" "$WORK_DIR/run/two.png"
 
 # Taken away, the output's surface goes with it; the other output goes on showing the figure.
 as_outer_user swaymsg -q '[title="wlroots - WL-2"] kill' || fail "the outer sway would not close the output"
-MONITORS="1280x720+0+0"
-covered_within_2s "WL-1 1 1280x720 csd" "$WORK_DIR/run/back.png"
+MONITORS=$(sway_monitors WL-1)
+covered_within_2s "WL-1 1 1280x720" "$WORK_DIR/run/back.png"
 as_session_user grim "$WORK_DIR/run/later1.png"
 sleep 1
 as_session_user grim "$WORK_DIR/run/later2.png"

@@ -8,7 +8,7 @@ source "$(dirname "$0")/wayland_lib.sh"
 BACKGROUND="#20c020"
 start_sway 1 "output HEADLESS-1 mode 2560x1440 scale 2"
 run_in_session
-wait_for_windows "HEADLESS-1 1 1280x720 csd"
+wait_for_windows "HEADLESS-1 1 1280x720"
 grep -q '^DISPLAY=:' "$WORK_DIR/run/env" || fail "the session has no X display (Xwayland)"
 press_until '[ "$(snapshots_made)" -eq 1 ]' p
 [ -s "$WORK_DIR/run/snap_2560_x_1440_1.png" ] || fail "not the output's pixels: $(ls "$WORK_DIR/run")"
@@ -23,7 +23,7 @@ for _ in $(seq 1 20); do
     [ -z "$now" ] || [ "$now" != "$windowed" ] || break
     windowed=$now
 done
-echo "$windowed" | grep -q " normal$" || fail "the window has no title bar of sway's: $windowed"
+[ "$(window_border)" = normal ] || fail "the window has no title bar of sway's: $windowed, border $(window_border)"
 size=$(echo "$windowed" | cut -d' ' -f3)
 pixels="$((${size%x*} * 2))_x_$((${size#*x} * 2))"
 press_until '[ "$(snapshots_made)" -eq 2 ]' p

@@ -14,9 +14,10 @@ stop_idle() { [ -z "$IDLE_PID" ] || kill "$IDLE_PID" 2>/dev/null || true; }
 trap 'stop_idle; cleanup' EXIT
 
 run_in_session
-wait_for_windows "HEADLESS-1 1 1280x720 csd"
+# Full screen on the output sway gives it, the one in focus.
+wait_for_windows "HEADLESS-[12] 1 1280x720"
 ! grep -q "^DISPLAY=" "$WORK_DIR/run/env" || fail "the session has an X display: $(grep '^DISPLAY=' "$WORK_DIR/run/env")"
-MONITORS="1280x720+0+0"
+MONITORS=$(sway_monitors "$(program_windows | cut -d' ' -f1)")
 wait_for_outputs_figure "$WORK_DIR/run/alone.png"
 
 # Idle is held off while the program runs on its own.
@@ -47,8 +48,8 @@ rm -f "$WORK_DIR/run/status"
 as_session_user swayidle timeout 2 "$WORK_DIR/launch /s --wedges 24" timeout 14 "touch $WORK_DIR/run/fired" \
     >"$WORK_DIR/swayidle.log" 2>&1 &
 IDLE_PID=$!
-wait_for_windows "HEADLESS-1 1 1280x720 csd"$'\n'"HEADLESS-2 1 1280x720 csd"
-MONITORS="1280x720+0+0 1280x720+1280+0"
+wait_for_windows "HEADLESS-1 1 1280x720"$'\n'"HEADLESS-2 1 1280x720"
+MONITORS=$(sway_monitors HEADLESS-1 HEADLESS-2)
 wait_for_outputs_figure "$WORK_DIR/run/saver.png"
 until_picture grim_shot twelve_fold_on_each_output "$WORK_DIR/run/saver.png"
 for _ in $(seq 1 60); do

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 for tool in weston weston-screenshooter; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh test installs it)"
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh test installs it)"
 done
 BACKGROUND="#20c020"
 export XDG_RUNTIME_DIR="$WORK_DIR/runtime"

@@ -3,7 +3,7 @@
 # (X-Resource extension, read with xrestop) are the same after 51 F1 switches as after 1.
 source "$(dirname "$0")/lib.sh"
 
-command -v xrestop >/dev/null 2>&1 || skip "xrestop is missing (tools/install-deps.sh test installs it)"
+command -v xrestop >/dev/null 2>&1 || fail "xrestop is missing (tools/install-deps.sh test installs it)"
 
 # x_resources: the program's resource counts in the X server, one "kind=count" per line.
 x_resources() {

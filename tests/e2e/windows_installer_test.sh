@@ -15,7 +15,7 @@ source "$SOURCE_DIR/tests/e2e/wine_lib.sh"
 
 for tool in msiinfo:msitools msibuild:msitools wixl:wixl sha256sum:coreutils; do
     command -v "${tool%%:*}" >/dev/null 2>&1 ||
-        skip "${tool%%:*} is missing (Debian package ${tool#*:}; tools/install-deps.sh windows installs it)"
+        fail "${tool%%:*} is missing (Debian package ${tool#*:}; tools/install-deps.sh windows installs it)"
 done
 VERSION=${PRISM_VERSION:?the project version, set by CTest}
 HOMEPAGE=${PRISM_HOMEPAGE_URL:?the project address, set by CTest}

@@ -12,7 +12,7 @@ source "$SOURCE_DIR/tests/e2e/lib.sh"
 command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 ||
     skip "the Windows toolchain is not installed ('make windows' installs it and builds the program)"
 for tool in wine wineboot wineserver Xvfb xdotool xwininfo xev pngcheck python3 timeout import convert; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is missing (tools/install-deps.sh windows installs it)"
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh windows installs it)"
 done
 [ -f "$WINDOWS_PROGRAM" ] || skip "$WINDOWS_PROGRAM is not built ('make windows' builds it)"
 

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 SYSTEM_DEFAULTS=/etc/X11/app-defaults/XScreenSaver
-[ -r "$SYSTEM_DEFAULTS" ] || skip "xscreensaver is not installed (tools/install-deps.sh test installs it)"
+[ -r "$SYSTEM_DEFAULTS" ] || fail "xscreensaver is not installed (tools/install-deps.sh test installs it)"
 
 stage_install "$WORK_DIR/stage"
 COMMAND=$WORK_DIR/stage/usr/bin/prismhollow-add-to-xscreensaver

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/daemon_lib.sh"
 
 command -v xscreensaver-settings >/dev/null 2>&1 ||
-    skip "xscreensaver-settings is missing (tools/install-deps.sh test installs xscreensaver)"
+    fail "xscreensaver-settings is missing (tools/install-deps.sh test installs xscreensaver)"
 
 start_xvfb 1280x1024 -ac
 start_daemon

@@ -3,6 +3,7 @@
 // logo strip and the turn, and one masked, tinted disc on real pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>

@@ -109,3 +109,8 @@ void reportTestMonitors(const std::vector<TestMonitor>& monitors) {
     }
     sdlplatform::tellWindowsDisplayChanged();
 }
+
+void hideTestDisplayModes(int display, bool desktopModeToo) {
+    state.hiddenDisplayModes[display] = desktopModeToo;
+    sdlplatform::tellWindowsDisplayChanged();
+}

@@ -63,6 +63,8 @@ struct PlatformState {
     std::vector<TestInputTimer> inputTimers;
     // Monitors a test has the display report in place of its own, while not empty.
     std::vector<Monitor> testMonitors;
+    // Displays whose modes a test hides (hideTestDisplayModes), and whether the desktop mode too.
+    std::map<int, bool> hiddenDisplayModes;
 };
 
 // SDL's part of the session.

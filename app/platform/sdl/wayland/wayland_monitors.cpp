@@ -4,9 +4,24 @@
 
 namespace {
 
+using sdlplatform::state;
+
+bool ownMode(int display, SDL_DisplayMode* mode) {
+    const auto hidden = state.hiddenDisplayModes.find(display);
+    return hidden == state.hiddenDisplayModes.end() && SDL_GetDisplayMode(display, 0, mode) == 0;
+}
+
+bool desktopMode(int display, SDL_DisplayMode* mode) {
+    const auto hidden = state.hiddenDisplayModes.find(display);
+    return (hidden == state.hiddenDisplayModes.end() || !hidden->second) &&
+           SDL_GetDesktopDisplayMode(display, mode) == 0;
+}
+
+// While an output comes or goes SDL may list no modes for another one (SDL 2.32 does for the
+// outputs already there); its desktop mode is its size all the same.
 bool outputPixels(int display, int* width, int* height) {
     SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(display, 0, &mode) != 0) {
+    if (!ownMode(display, &mode) && !desktopMode(display, &mode)) {
         return false;
     }
     *width = mode.w;
@@ -24,8 +39,9 @@ std::vector<Output> outputs() {
     for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
         int width = 0;
         int height = 0;
+        // An output SDL cannot measure yet is left out until it can; the others are outputs still.
         if (!outputPixels(display, &width, &height)) {
-            break;
+            continue;
         }
         const char* name = SDL_GetDisplayName(display);
         found.push_back({display, name != nullptr ? name : "", RECT{left, 0, left + width, height}});
