@@ -29,6 +29,14 @@ bool readWedgeCount(const std::string& text, std::int32_t& count) {
     return true;
 }
 
+bool readWedgesValue(const std::string& text, std::int32_t& wedges) {
+    if (text == "changing") {
+        wedges = kChangingWedges;
+        return true;
+    }
+    return readWedgeCount(text, wedges);
+}
+
 bool readMonitorChoice(const std::string& text, MonitorChoice& choice) {
     if (text == "each") {
         choice = MonitorChoice::Each;

@@ -33,6 +33,8 @@ struct SettingChoices {
 RunSettings withChoices(RunSettings base, const SettingChoices& choices);
 
 // The words a person writes for the settings, in the settings file and after the switches: a
-// fixed wedge count (plain decimal digits, 10 to 24, even) and each, span or main.
+// fixed wedge count (plain decimal digits, 10 to 24, even), or changing for none, and each, span or
+// main.
 bool readWedgeCount(const std::string& text, std::int32_t& count);
+bool readWedgesValue(const std::string& text, std::int32_t& wedges);
 bool readMonitorChoice(const std::string& text, MonitorChoice& choice);
