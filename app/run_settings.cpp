@@ -49,3 +49,18 @@ bool readMonitorChoice(const std::string& text, MonitorChoice& choice) {
     }
     return true;
 }
+
+std::string wedgesWord(std::int32_t wedges) {
+    return wedges == kChangingWedges ? "changing" : std::to_string(wedges);
+}
+
+const char* monitorChoiceWord(MonitorChoice choice) {
+    switch (choice) {
+    case MonitorChoice::Span:
+        return "span";
+    case MonitorChoice::Main:
+        return "main";
+    default:
+        return "each";
+    }
+}

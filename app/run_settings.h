@@ -38,3 +38,8 @@ RunSettings withChoices(RunSettings base, const SettingChoices& choices);
 bool readWedgeCount(const std::string& text, std::int32_t& count);
 bool readWedgesValue(const std::string& text, std::int32_t& wedges);
 bool readMonitorChoice(const std::string& text, MonitorChoice& choice);
+
+// The words for a setting's value, as the settings file writes them: "changing" or the count, and
+// each, span or main.
+std::string wedgesWord(std::int32_t wedges);
+const char* monitorChoiceWord(MonitorChoice choice);
