@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/platform/platform.h"
 #include "app/saved_settings.h"
 #include "app/screen_layout.h"
 #include "app/settings_dialog.h"
@@ -23,6 +24,15 @@ constexpr const char* kWindowCreationError = "Error Creating OpenGL Window";
 
 void showError(const char* text) {
     MessageBoxA(nullptr, text, "Error", kErrorBox);
+}
+
+// The box the user sees, then why on standard error, where a terminal or a daemon's log shows it.
+void showWindowCreationError() {
+    const std::string cause = windowFailureCause();
+    showError(kWindowCreationError);
+    if (!cause.empty()) {
+        std::fprintf(stderr, "prismhollow: %s\n", cause.c_str());
+    }
 }
 
 // A command line the program cannot follow: said on standard error, where a screen-saver
@@ -61,14 +71,14 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
         GetClientRect(parent, &area);
     } else if (role.covers == ScreenArea::VirtualScreen) {
         if (!measureScreens(&screens)) {
-            showError(kWindowCreationError);
+            showWindowCreationError();
             return kWindowCreationFailedStatus;
         }
         area = screens.virtualScreen;
     } else if (GetWindowRect(GetDesktopWindow(), &area) == FALSE) {
         // No screen to measure is no screen to draw on; a window made without its size would be
         // a speck that nobody sees.
-        showError(kWindowCreationError);
+        showWindowCreationError();
         return kWindowCreationFailedStatus;
     }
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
@@ -90,7 +100,7 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
     int status = 0;
     while (running) {
         if (!openPassWindow(glWindow)) {
-            showError(kWindowCreationError);
+            showWindowCreationError();
             running = false;
             status = kWindowCreationFailedStatus;
             break;
