@@ -12,7 +12,7 @@
 #include "app/settings_dialog.h"
 #include "app/settings_file.h"
 #include "app/start_mode.h"
-#include "app/window_pass.h"
+#include "app/window_life.h"
 #include "app/window_role.h"
 #include "scene/kaleidoscope.h"
 

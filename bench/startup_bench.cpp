@@ -15,7 +15,7 @@
 #include "app/app_state.h"
 #include "app/frame_step.h"
 #include "app/gl_window.h"
-#include "app/window_pass.h"
+#include "app/window_life.h"
 #include "child_process.h"
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"

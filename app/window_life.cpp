@@ -1,5 +1,5 @@
 // The entry's run in steps: the window record, and a pass's window and scene made and ended.
-#include "app/window_pass.h"
+#include "app/window_life.h"
 
 #include <memory>
 
