@@ -1,5 +1,6 @@
-// The steps of the entry's run that the tests and the benchmark take too: the window record set
-// up for the desktop, and each pass of the outer loop building and ending its window and scene.
+// The steps of the entry's run that the tests and the benchmark take too: the window class, the
+// window record set up for the desktop, and the window's lives, one for each turn of the outer
+// loop: its window and scene built in the current window mode, and ended.
 #pragma once
 
 #include <cstdint>
@@ -15,16 +16,20 @@ constexpr const char* kWindowCaption = "Prismhollow";
 void setUpWindowRecord(GlWindow& glWindow, AppInfo& appInfo, std::int32_t desktopWidth,
                        std::int32_t desktopHeight);
 
-// The window class registered and the shell set to run passes, the first in the record's window
-// mode; false when the class cannot be registered.
-bool beginPasses(const GlWindow& glWindow, const AppInfo& appInfo);
-// After the last pass: the class unregistered and every snapshot asked for written.
-void endPasses(const AppInfo& appInfo);
+// Registers the class "OpenGL" with the window procedure; false, with the error shown, when it
+// cannot be registered.
+bool registerWindowClass(const AppInfo& appInfo);
+
+// The window class registered and the shell set to run the window's lives, the first in the
+// record's window mode; false when the class cannot be registered.
+bool beginLives(const GlWindow& glWindow, const AppInfo& appInfo);
+// After the last life: the class unregistered and every snapshot asked for written.
+void endLives(const AppInfo& appInfo);
 
 // The window in the current window mode; false when it cannot be made, with nothing left made.
-bool openPassWindow(GlWindow& glWindow);
-// The pass's scene, sized to the window's client area and set up as the run's settings say, with
+bool openLifeWindow(GlWindow& glWindow);
+// The life's scene, sized to the window's client area and set up as the run's settings say, with
 // the window's GL context current.
-void openPassScene(GlWindow& glWindow);
+void openLifeScene(GlWindow& glWindow);
 // The scene, if there is one, then the window with its GL context.
-void closePass(GlWindow& glWindow);
+void closeLife(GlWindow& glWindow);

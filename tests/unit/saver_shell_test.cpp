@@ -13,6 +13,7 @@
 #include "app/gl_window.h"
 #include "app/platform/platform_testing.h"
 #include "app/win_main.h"
+#include "app/window_life.h"
 #include "scene/kaleidoscope.h"
 
 namespace {
