@@ -183,7 +183,11 @@ SettingChoices readSettingsText(std::string text, const std::string& path, std::
         if (raw.size() > kLongestLine) {
             why = "longer than " + std::to_string(kLongestLine) + " characters";
         } else if (readSetting(line, choices, key, value, why)) {
-            lines.push_back(SettingsLine{number, key, false, where + key + " = " + value});
+            std::string said = where;
+            said += key;
+            said += " = ";
+            said += value;
+            lines.push_back(SettingsLine{number, key, false, said});
             continue;
         }
         if (++linesLeftOut <= kMostLinesSaid) {
