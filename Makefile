@@ -74,18 +74,22 @@ masks: deps
 	cmake --build $(BUILD_DIR) --target mask_generator -j $(JOBS)
 	./$(BUILD_DIR)/tools/mask_generator/mask_generator assets
 
-# Fuzzes JPEG decoding from memory with libFuzzer for FUZZ_SECONDS seconds. Inputs it finds go
-# to $(FUZZ_DIR)/corpus, crashes, hangs and leaks to $(FUZZ_DIR)/artifacts. The decoder's
-# libjpeg is built instrumented once, from Debian's source package.
+# Fuzzes JPEG decoding from memory and the settings file's reading with libFuzzer, FUZZ_SECONDS
+# seconds each. Inputs they find go to $(FUZZ_DIR)/corpus and $(FUZZ_DIR)/settings-corpus,
+# crashes, hangs and leaks to $(FUZZ_DIR)/artifacts. The decoder's libjpeg is built instrumented
+# once, from Debian's source package.
 fuzz: test-deps
 	JOBS=$(JOBS) tests/fuzz/build_fuzz_jpeg.sh $(FUZZ_DIR)/jpeg
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DPRISM_FUZZ=ON -DPRISM_FUZZ_JPEG_PREFIX=$(abspath $(FUZZ_DIR))/jpeg -DPRISM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_DIR) --target mask_decode_fuzz -j $(JOBS)
-	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/artifacts
+	cmake --build $(FUZZ_DIR) --target mask_decode_fuzz settings_file_fuzz -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/settings-corpus $(FUZZ_DIR)/artifacts
 	./$(FUZZ_DIR)/tests/fuzz/mask_decode_fuzz $(FUZZ_DIR)/corpus tests/fuzz/corpus \
 	  -dict=tests/fuzz/jpeg.dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -close_fd_mask=2 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/
+	./$(FUZZ_DIR)/tests/fuzz/settings_file_fuzz $(FUZZ_DIR)/settings-corpus tests/fuzz/settings_corpus \
+	  -dict=tests/fuzz/settings.dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/settings-
 
 .PHONY: windows windows-deps
 

@@ -14,7 +14,7 @@ extern HINSTANCE moduleInstance;
 // Points at the scene field of WinMain's window record; resizes reach the scene through it.
 extern std::unique_ptr<Kaleidoscope>* sceneHolder;
 
-// The other window mode for the next pass: full screen after a window, a window after full screen.
+// The other window mode for the window's next life: full screen after a window, a window after full screen.
 void switchWindowMode();
 
 // Back to the state of a fresh process.

@@ -59,7 +59,7 @@ bool GlWindow::create() {
     window = CreateWindowExA(exStyle, appInfo->className, caption, style, run.origin.x, run.origin.y,
                              outerWidth, outerHeight, run.parent, nullptr, appInfo->instance, this);
     if (!makeContext(descriptor)) {
-        // Everything made so far goes the way it goes at the end of a pass; in full screen that
+        // Everything made so far goes the way it goes at the end of a life; in full screen that
         // also shows the pointer, so it can dismiss the error message that follows.
         destroy();
         return false;

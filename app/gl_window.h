@@ -40,7 +40,7 @@ struct RunState {
 };
 
 struct GlWindow {
-    // The pass's scene; made and released with the window's GL context current.
+    // The life's scene; made and released with the window's GL context current.
     std::unique_ptr<Kaleidoscope> scene;
     HWND window = nullptr;
     HDC deviceContext = nullptr;
@@ -59,7 +59,7 @@ struct GlWindow {
     // Window, device context, pixel format and GL context in the mode held in fullScreen, the
     // context current and the window shown. On failure everything made is released again.
     bool create();
-    // Releases whatever of the window and its contexts exists; the one way out of a pass and of a
+    // Releases whatever of the window and its contexts exists; the one way out of a life and of a
     // failed creation.
     void destroy();
     void runFrame();

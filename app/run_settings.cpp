@@ -29,6 +29,14 @@ bool readWedgeCount(const std::string& text, std::int32_t& count) {
     return true;
 }
 
+bool readWedgesValue(const std::string& text, std::int32_t& wedges) {
+    if (text == "changing") {
+        wedges = kChangingWedges;
+        return true;
+    }
+    return readWedgeCount(text, wedges);
+}
+
 bool readMonitorChoice(const std::string& text, MonitorChoice& choice) {
     if (text == "each") {
         choice = MonitorChoice::Each;
@@ -40,4 +48,19 @@ bool readMonitorChoice(const std::string& text, MonitorChoice& choice) {
         return false;
     }
     return true;
+}
+
+std::string wedgesWord(std::int32_t wedges) {
+    return wedges == kChangingWedges ? "changing" : std::to_string(wedges);
+}
+
+const char* monitorChoiceWord(MonitorChoice choice) {
+    switch (choice) {
+    case MonitorChoice::Span:
+        return "span";
+    case MonitorChoice::Main:
+        return "main";
+    default:
+        return "each";
+    }
 }

@@ -33,6 +33,13 @@ struct SettingChoices {
 RunSettings withChoices(RunSettings base, const SettingChoices& choices);
 
 // The words a person writes for the settings, in the settings file and after the switches: a
-// fixed wedge count (plain decimal digits, 10 to 24, even) and each, span or main.
+// fixed wedge count (plain decimal digits, 10 to 24, even), or changing for none, and each, span or
+// main.
 bool readWedgeCount(const std::string& text, std::int32_t& count);
+bool readWedgesValue(const std::string& text, std::int32_t& wedges);
 bool readMonitorChoice(const std::string& text, MonitorChoice& choice);
+
+// The words for a setting's value, as the settings file writes them: "changing" or the count, and
+// each, span or main.
+std::string wedgesWord(std::int32_t wedges);
+const char* monitorChoiceWord(MonitorChoice choice);

@@ -8,7 +8,7 @@
 
 #include "app/saved_settings.h"
 #include "app/settings_dialog.h"
-#include "app/window_pass.h"
+#include "app/window_life.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,13 @@ std::string shown(const std::string& text) {
     return "\"" + printable + "\"";
 }
 
+std::string lowered(std::string text) {
+    for (char& character : text) {
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    }
+    return text;
+}
+
 bool readOnOff(const std::string& text, bool& value) {
     if (text != "on" && text != "off") {
         return false;
@@ -87,34 +95,37 @@ bool readOnOff(const std::string& text, bool& value) {
     return true;
 }
 
-// One "key = value" that is no comment or blank line into `choices`; false with `why` set when it
-// says nothing the settings have.
-bool readSetting(const std::string& line, SettingChoices& choices, std::string& why) {
+// One "key = value" that is no comment or blank line into `choices`, with `key` and `value` as
+// read; false with `why` set when it says nothing the settings have. Values count in any case.
+bool readSetting(const std::string& line, SettingChoices& choices, std::string& key, std::string& value,
+                 std::string& why) {
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) {
         why = "no \"=\" in " + shown(line);
         return false;
     }
-    const std::string key = trimmed(line.substr(0, equals));
-    const std::string value = trimmed(line.substr(equals + 1));
+    key = trimmed(line.substr(0, equals));
+    const std::string written = trimmed(line.substr(equals + 1));
+    value = lowered(written);
     bool onOff = false;
     std::int32_t wedges = kChangingWedges;
     MonitorChoice monitors = MonitorChoice::Each;
     if (key == "glow" || key == "mirrors") {
         if (!readOnOff(value, onOff)) {
-            why = shown(value) + " is not a value of " + key + " (on or off)";
+            why = shown(written) + " is not a value of " + key + " (on or off)";
             return false;
         }
         (key == "glow" ? choices.glow : choices.mirrors) = onOff;
     } else if (key == "wedges") {
-        if (value != "changing" && !readWedgeCount(value, wedges)) {
-            why = shown(value) + " is not a value of wedges (changing, or 10, 12, 14, 16, 18, 20, 22 or 24)";
+        if (!readWedgesValue(value, wedges)) {
+            why =
+                shown(written) + " is not a value of wedges (changing, or 10, 12, 14, 16, 18, 20, 22 or 24)";
             return false;
         }
         choices.wedges = wedges;
     } else if (key == "monitors") {
         if (!readMonitorChoice(value, monitors)) {
-            why = shown(value) + " is not a value of monitors (each, span or main)";
+            why = shown(written) + " is not a value of monitors (each, span or main)";
             return false;
         }
         choices.monitors = monitors;
@@ -139,24 +150,18 @@ std::string settingsFilePath(const char* configHome, const char* home) {
     return "";
 }
 
-SettingChoices readSettingsFile(const std::string& path, std::vector<std::string>& ignored) {
+SettingChoices readSettingsText(std::string text, const std::string& path, std::vector<SettingsLine>& lines) {
     SettingChoices choices;
-    std::string text;
-    std::string why;
-    if (!readBounded(path, text, why)) {
-        if (!why.empty()) {
-            ignored.push_back(path + ": cannot be read (" + why + "); the defaults are used");
-        }
-        return choices;
-    }
+    const auto ignore = [&lines](std::string said) {
+        lines.push_back(SettingsLine{0, "", true, std::move(said)});
+    };
     if (text.find('\0') != std::string::npos) {
-        ignored.push_back(path + ": not a text file; the defaults are used");
+        ignore(path + ": not a text file; the defaults are used");
         return choices;
     }
     if (text.size() > kMostBytes) {
         text.resize(kMostBytes);
-        ignored.push_back(path + ": longer than " + std::to_string(kMostBytes / 1024) +
-                          " KiB; only its start is read");
+        ignore(path + ": longer than " + std::to_string(kMostBytes / 1024) + " KiB; only its start is read");
     }
     std::size_t start = 0;
     std::size_t linesLeftOut = 0;
@@ -171,21 +176,50 @@ SettingChoices readSettingsFile(const std::string& path, std::vector<std::string
         if (line.empty()) {
             continue;
         }
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        std::string key;
+        std::string value;
+        std::string why;
         if (raw.size() > kLongestLine) {
             why = "longer than " + std::to_string(kLongestLine) + " characters";
-        } else if (readSetting(line, choices, why)) {
+        } else if (readSetting(line, choices, key, value, why)) {
+            std::string said = where;
+            said += key;
+            said += " = ";
+            said += value;
+            lines.push_back(SettingsLine{number, key, false, said});
             continue;
         }
         if (++linesLeftOut <= kMostLinesSaid) {
-            std::string message = path + ":" + std::to_string(number) + ": ";
-            message += why;
-            message += "; ignored";
-            ignored.push_back(message);
+            lines.push_back(SettingsLine{number, "", true, where + why + "; ignored"});
         }
     }
     if (linesLeftOut > kMostLinesSaid) {
-        ignored.push_back(path + ": " + std::to_string(linesLeftOut - kMostLinesSaid) +
-                          " more lines ignored");
+        ignore(path + ": " + std::to_string(linesLeftOut - kMostLinesSaid) + " more lines ignored");
+    }
+    return choices;
+}
+
+SettingChoices readSettingsLines(const std::string& path, std::vector<SettingsLine>& lines) {
+    std::string text;
+    std::string why;
+    if (!readBounded(path, text, why)) {
+        if (!why.empty()) {
+            lines.push_back(
+                SettingsLine{0, "", true, path + ": cannot be read (" + why + "); the defaults are used"});
+        }
+        return SettingChoices{};
+    }
+    return readSettingsText(std::move(text), path, lines);
+}
+
+SettingChoices readSettingsFile(const std::string& path, std::vector<std::string>& ignored) {
+    std::vector<SettingsLine> lines;
+    const SettingChoices choices = readSettingsLines(path, lines);
+    for (SettingsLine& line : lines) {
+        if (line.ignored) {
+            ignored.push_back(std::move(line.said));
+        }
     }
     return choices;
 }

@@ -1,13 +1,14 @@
-// Reads the screen-saver host's command line: the Windows .scr switches (/s, /p, /c, /a, with
-// "/" or "-", any case, the window after a colon or as the next argument), the X11 hack
-// arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW), the settings
-// switches that go with any saver form or stand alone (--no-glow, --no-mirrors, --wedges N,
-// --monitors CHOICE), and --version and --help.
+// Reads the command line: the Windows .scr switches (/s, /p, /c, /a, with "/" or "-", any case,
+// the window after a colon or as the next argument), the X11 hack arguments (--root, --window-id,
+// and the daemon's XSCREENSAVER_WINDOW), the settings switches that go with any saver form or
+// stand alone, and the switches that answer at once. One table of switches serves the parser,
+// the usage and --help.
 #include "app/start_mode.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -17,7 +18,6 @@ StartMode invalid(std::string error) {
     mode.error = std::move(error);
     return mode;
 }
-
 // A window number as hosts write it: decimal, or hexadecimal after 0x. Zero names no window.
 bool parseWindowNumber(const std::string& text, std::uintptr_t& number) {
     std::size_t position = 0;
@@ -63,14 +63,194 @@ StartMode daemonWindow(const char* saverWindow) {
     return mode;
 }
 
+enum class SwitchKind {
+    Windows,  // a .scr switch: "/" or "-", a letter, the window after ":" or as the next argument
+    Host,     // how an X11 host starts the program, or another start of the program's own
+    OnOff,    // a setting turned on with --NAME and off with --no-NAME
+    Setting,  // a setting with a value: --NAME VALUE or --NAME=VALUE
+    Answer,   // said at once, wherever it stands on the line and whatever else is there
+};
+
+struct SwitchRow {
+    SwitchKind kind = SwitchKind::Host;
+    const char* name = "";                                 // after one dash or two; Windows: the letter
+    char letter = 0;                                       // a short form after one dash, 0 for none
+    const char* value = nullptr;                           // the value's name in the usage, null for none
+    const char* help = "";                                 // what the switch does; OnOff: what --NAME does
+    const char* offHelp = "";                              // OnOff: what --no-NAME does
+    StartKind start = StartKind::Program;                  // Windows, Host and Answer
+    std::optional<bool> SettingChoices::*onOff = nullptr;  // OnOff: the setting
+    // Setting: the value into the choices, false when it is not one of `values`; `what` names it.
+    bool (*read)(const std::string& text, SettingChoices& choices) = nullptr;
+    const char* what = "";
+    const char* values = "";
+};
+
+constexpr SwitchRow windowsSwitch(const char* letter, const char* value, StartKind start, const char* help) {
+    SwitchRow row;
+    row.kind = SwitchKind::Windows;
+    row.name = letter;
+    row.value = value;
+    row.start = start;
+    row.help = help;
+    return row;
+}
+
+constexpr SwitchRow hostSwitch(const char* name, const char* value, StartKind start, const char* help) {
+    SwitchRow row;
+    row.name = name;
+    row.value = value;
+    row.start = start;
+    row.help = help;
+    return row;
+}
+
+constexpr SwitchRow onOffSwitch(const char* name, std::optional<bool> SettingChoices::*setting,
+                                const char* help, const char* offHelp) {
+    SwitchRow row;
+    row.kind = SwitchKind::OnOff;
+    row.name = name;
+    row.onOff = setting;
+    row.help = help;
+    row.offHelp = offHelp;
+    return row;
+}
+
+constexpr SwitchRow settingSwitch(const char* name, const char* value,
+                                  bool (*read)(const std::string&, SettingChoices&), const char* what,
+                                  const char* values, const char* help) {
+    SwitchRow row;
+    row.kind = SwitchKind::Setting;
+    row.name = name;
+    row.value = value;
+    row.read = read;
+    row.what = what;
+    row.values = values;
+    row.help = help;
+    return row;
+}
+
+constexpr SwitchRow answerSwitch(const char* name, char letter, StartKind start, const char* help) {
+    SwitchRow row;
+    row.kind = SwitchKind::Answer;
+    row.name = name;
+    row.letter = letter;
+    row.start = start;
+    row.help = help;
+    return row;
+}
+
+bool readWedgesSwitch(const std::string& text, SettingChoices& choices) {
+    std::int32_t wedges = kChangingWedges;
+    if (!readWedgesValue(text, wedges)) {
+        return false;
+    }
+    choices.wedges = wedges;
+    return true;
+}
+
+bool readMonitorsSwitch(const std::string& text, SettingChoices& choices) {
+    MonitorChoice monitors = MonitorChoice::Each;
+    if (!readMonitorChoice(text, monitors)) {
+        return false;
+    }
+    choices.monitors = monitors;
+    return true;
+}
+
+// Every switch, in the order --help lists them. A help text's "\n" goes on under the text.
+const SwitchRow kSwitches[] = {
+    windowsSwitch("s", nullptr, StartKind::Saver,
+                  "the screen saver: every monitor, until any key or mouse input"),
+    windowsSwitch("p", "WINDOW", StartKind::Preview,
+                  "the preview, drawn inside the host's window WINDOW (also /p:WINDOW)"),
+    windowsSwitch("c", "[:WINDOW]", StartKind::Settings,
+#ifdef _WIN32
+                  "the settings dialog, owned by WINDOW"),
+#else
+                  "what the settings file says, line by line, as --check-settings"),
+#endif
+    windowsSwitch("a", nullptr, StartKind::PasswordChange,
+                  "the password change of old Windows versions: ends at once"),
+    hostSwitch("root", nullptr, StartKind::Preview,
+               "draw into XSCREENSAVER_WINDOW's window, or the root window"),
+    hostSwitch("window-id", "WINDOW", StartKind::Preview,
+               "draw into the X11 window WINDOW, beside --root too (a preview)"),
+    onOffSwitch("glow", &SettingChoices::glow, "the glow over the figure", "no glow over the figure"),
+    onOffSwitch("mirrors", &SettingChoices::mirrors, "every second wedge mirrored", "no mirrored wedges"),
+    settingSwitch("wedges", "N|changing", readWedgesSwitch, "a number of wedges",
+                  "changing, or 10, 12, 14, 16, 18, 20, 22 or 24",
+                  "a fixed number of wedges (10, 12, ... 24), or changing now and then"),
+    settingSwitch("monitors", "CHOICE", readMonitorsSwitch, "a choice of monitors", "each, span or main",
+                  "/s over several monitors: each (a figure on each), span (one over\n"
+                  "them all) or main (the main monitor only, the others black)"),
+#ifndef _WIN32
+    hostSwitch("check-settings", nullptr, StartKind::Settings,
+               "say what the settings file sets, line by line, and every line it\n"
+               "ignores and why; ends with status 1 when it ignores one"),
+#endif
+    answerSwitch("help", 'h', StartKind::Help, "print this help, and end"),
+    answerSwitch("version", 'V', StartKind::Version, "print the name and version, and end"),
+};
+
+// A switch of the table as written on the line.
+struct FoundSwitch {
+    const SwitchRow* row = nullptr;
+    std::string written;  // the switch without any "=VALUE"
+    bool off = false;     // OnOff: written as --no-NAME
+    bool hasValue = false;
+    std::string value;  // after "="
+};
+
+// The switch `argument` names: --NAME or -NAME (one dash, as for the X11 hacks), or -LETTER, each
+// with "=VALUE" after it or not. The Windows letters are read by readWindowsSwitch.
+FoundSwitch findSwitch(const std::string& argument) {
+    FoundSwitch found;
+    if (argument.size() < 2 || argument[0] != '-') {
+        return found;
+    }
+    const std::size_t equals = argument.find('=');
+    found.written = argument.substr(0, equals);
+    if (equals != std::string::npos) {
+        found.hasValue = true;
+        found.value = argument.substr(equals + 1);
+    }
+    std::string name = found.written.substr(found.written.rfind("--", 0) == 0 ? 2 : 1);
+    if (name.rfind("no-", 0) == 0) {
+        found.off = true;
+        name.erase(0, 3);
+    }
+    for (const SwitchRow& row : kSwitches) {
+        if (row.kind == SwitchKind::Windows || (found.off && row.kind != SwitchKind::OnOff)) {
+            continue;
+        }
+        const bool byLetter = row.letter != 0 && found.written.size() == 2 && found.written[1] == row.letter;
+        if (byLetter || name == row.name) {
+            found.row = &row;
+            return found;
+        }
+    }
+    return found;
+}
+
+const SwitchRow* windowsRow(char letter) {
+    for (const SwitchRow& row : kSwitches) {
+        if (row.kind == SwitchKind::Windows && row.name[0] == letter) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 // A Windows switch: "/" or "-", one of the letters s, p, c and a, then nothing or ":" and a value.
 struct Switch {
     char letter = 0;
+    const SwitchRow* row = nullptr;
     bool hasValue = false;
     std::string value;
 };
 
-bool readSwitch(const std::string& argument, Switch& found) {
+bool readWindowsSwitch(const std::string& argument, Switch& found) {
     if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) {
         return false;
     }
@@ -78,7 +258,8 @@ bool readSwitch(const std::string& argument, Switch& found) {
         return false;
     }
     found.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(argument[1])));
-    if (std::string("spca").find(found.letter) == std::string::npos) {
+    found.row = windowsRow(found.letter);
+    if (found.row == nullptr) {
         return false;
     }
     found.hasValue = argument.size() > 2;
@@ -88,32 +269,6 @@ bool readSwitch(const std::string& argument, Switch& found) {
 
 bool startsWithSwitch(const std::vector<std::string>& arguments) {
     return !arguments.empty() && (arguments[0][0] == '/' || arguments[0][0] == '-');
-}
-
-// What a settings switch that takes a value wants after it, for the messages.
-struct ValueWords {
-    const char* what;    // "a number of wedges"
-    const char* values;  // every value it takes
-};
-constexpr const char* kWedgeWords = "10, 12, 14, 16, 18, 20, 22 or 24";
-constexpr const char* kMonitorWords = "each, span or main";
-
-// The value after the switch at `at`, read by `read`; `at` moves onto it. False, with `error`
-// saying why, when there is none or it is not one the switch takes.
-template <typename Value>
-bool readSwitchValue(const std::vector<std::string>& arguments, std::size_t& at, const ValueWords& words,
-                     bool (*read)(const std::string&, Value&), Value& value, std::string& error) {
-    const std::string& argument = arguments[at];
-    if (at + 1 == arguments.size()) {
-        error = argument + " needs " + words.what + ": " + words.values;
-        return false;
-    }
-    const std::string& text = arguments[++at];
-    if (!read(text, value)) {
-        error = argument + ": \"" + text + "\" is not " + words.what + " (" + words.values + ")";
-        return false;
-    }
-    return true;
 }
 
 // The command line with its settings switches taken out, wherever they stood, and what they say.
@@ -128,47 +283,48 @@ SettingSwitches takeSettingSwitches(const std::vector<std::string>& arguments) {
     SettingSwitches taken;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
-        if (argument.empty() || argument[0] != '-') {
+        const FoundSwitch found = findSwitch(argument);
+        if (found.row == nullptr ||
+            (found.row->kind != SwitchKind::OnOff && found.row->kind != SwitchKind::Setting)) {
             taken.rest.push_back(argument);
             continue;
         }
-        // One dash or two, as for --root.
-        const std::string name = argument.substr(argument.rfind("--", 0) == 0 ? 2 : 1);
-        if (name == "no-glow") {
-            taken.choices.glow = false;
-        } else if (name == "no-mirrors") {
-            taken.choices.mirrors = false;
-        } else if (name == "wedges") {
-            std::int32_t count = 0;
-            if (!readSwitchValue(arguments, at, {"a number of wedges", kWedgeWords}, readWedgeCount, count,
-                                 taken.error)) {
+        const SwitchRow& row = *found.row;
+        if (row.kind == SwitchKind::OnOff) {
+            if (found.hasValue) {
+                taken.error = found.written + " takes no value: \"" + argument + "\"";
                 return taken;
             }
-            taken.choices.wedges = count;
-        } else if (name == "monitors") {
-            MonitorChoice choice = MonitorChoice::Each;
-            if (!readSwitchValue(arguments, at, {"a choice of monitors", kMonitorWords}, readMonitorChoice,
-                                 choice, taken.error)) {
-                return taken;
-            }
-            taken.choices.monitors = choice;
+            taken.choices.*row.onOff = !found.off;
         } else {
-            taken.rest.push_back(argument);
-            continue;
+            if (!found.hasValue && at + 1 == arguments.size()) {
+                taken.error = found.written + " needs " + row.what + ": " + row.values;
+                return taken;
+            }
+            const std::string& text = found.hasValue ? found.value : arguments[++at];
+            if (!row.read(text, taken.choices)) {
+                taken.error =
+                    found.written + ": \"" + text + "\" is not " + row.what + " (" + row.values + ")";
+                return taken;
+            }
         }
         if (taken.first.empty()) {
-            taken.first = argument;
+            taken.first = found.written;
         }
     }
     return taken;
 }
 
 bool isRootSwitch(const std::string& argument) {
-    return argument == "--root" || argument == "-root";
+    const FoundSwitch found = findSwitch(argument);
+    return found.row != nullptr && found.row->kind == SwitchKind::Host &&
+           found.row->start == StartKind::Preview && found.row->value == nullptr;
 }
 
 bool isWindowIdSwitch(const std::string& argument) {
-    return argument == "--window-id" || argument == "-window-id";
+    const FoundSwitch found = findSwitch(argument);
+    return found.row != nullptr && found.row->kind == SwitchKind::Host &&
+           found.row->start == StartKind::Preview && found.row->value != nullptr;
 }
 
 // xscreensaver's settings tool previews a saver by adding --window-id to the saver's command line,
@@ -189,31 +345,33 @@ StartMode parseHostArguments(const std::vector<std::string>& arguments, const ch
     std::size_t used = 1;
     StartMode mode;
 
+    const FoundSwitch host = findSwitch(first);
     Switch windowsSwitch;
-    if (first == "--version") {
-        mode.kind = StartKind::Version;
-    } else if (first == "--help") {
-        mode.kind = StartKind::Help;
-    } else if (isRootSwitch(first)) {
-        if (saverWindow != nullptr) {
-            mode = daemonWindow(saverWindow);
-        } else {
-            mode.kind = StartKind::Preview;
-            mode.rootWindow = true;
+    if (host.row != nullptr && host.row->kind == SwitchKind::Host) {
+        const SwitchRow& row = *host.row;
+        if (row.value == nullptr && host.hasValue) {
+            return invalid(host.written + " takes no value: \"" + first + "\"");
         }
-    } else if (isWindowIdSwitch(first)) {
-        if (arguments.size() < 2) {
-            return invalid(first + " needs the number of the window to draw into");
+        mode.kind = row.start;
+        if (row.value != nullptr) {
+            if (!host.hasValue && arguments.size() < 2) {
+                return invalid(host.written + " needs the number of the window to draw into");
+            }
+            const std::string& number = host.hasValue ? host.value : arguments[used++];
+            if (!parseWindowNumber(number, mode.window)) {
+                return invalid(host.written + ": " + notAWindow(number));
+            }
+        } else if (row.start == StartKind::Preview) {
+            if (saverWindow != nullptr) {
+                mode = daemonWindow(saverWindow);
+            } else {
+                mode.rootWindow = true;
+            }
         }
-        mode.kind = StartKind::Preview;
-        if (!parseWindowNumber(arguments[1], mode.window)) {
-            return invalid(first + ": " + notAWindow(arguments[1]));
-        }
-        used = 2;
-    } else if (readSwitch(first, windowsSwitch)) {
+    } else if (readWindowsSwitch(first, windowsSwitch)) {
         const std::string name = std::string("/") + windowsSwitch.letter;
         // The window may follow as the next argument; /s takes none.
-        const bool takesWindow = windowsSwitch.letter != 's';
+        const bool takesWindow = windowsSwitch.row->start != StartKind::Saver;
         if (takesWindow && !windowsSwitch.hasValue && arguments.size() > 1) {
             windowsSwitch.hasValue = true;
             windowsSwitch.value = arguments[1];
@@ -222,35 +380,40 @@ StartMode parseHostArguments(const std::vector<std::string>& arguments, const ch
         if (!takesWindow && windowsSwitch.hasValue) {
             return invalid("/s takes no window: \"" + first + "\"");
         }
-        if (windowsSwitch.letter == 'p' && !windowsSwitch.hasValue) {
+        if (windowsSwitch.row->start == StartKind::Preview && !windowsSwitch.hasValue) {
             return invalid("/p needs the number of the window to draw into");
         }
         if (windowsSwitch.hasValue && !parseWindowNumber(windowsSwitch.value, mode.window)) {
             return invalid(name + ": " + notAWindow(windowsSwitch.value));
         }
-        switch (windowsSwitch.letter) {
-        case 's':
-            mode.kind = StartKind::Saver;
-            break;
-        case 'p':
-            mode.kind = StartKind::Preview;
-            break;
-        case 'c':
-            mode.kind = StartKind::Settings;
-            break;
-        default:
-            mode.kind = StartKind::PasswordChange;
+        mode.kind = windowsSwitch.row->start;
+        if (mode.kind == StartKind::PasswordChange) {
             mode.window = 0;
-            break;
         }
     } else {
         return invalid("unknown argument \"" + first + "\"");
     }
 
     if (mode.kind != StartKind::Invalid && arguments.size() > used) {
-        return invalid("unexpected argument \"" + arguments[used] + "\" after \"" + first + "\"");
+        const std::string& extra = arguments[used];
+        if (findSwitch(extra).row == nullptr && !readWindowsSwitch(extra, windowsSwitch) &&
+            extra.size() > 1 && extra[0] == '-') {
+            return invalid("unknown argument \"" + extra + "\"");
+        }
+        return invalid("unexpected argument \"" + extra + "\" after \"" + first + "\"");
     }
     return mode;
+}
+
+// The answer that a switch anywhere on the line asks for (--help, --version), the first one.
+std::optional<StartKind> answerAsked(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        const FoundSwitch found = findSwitch(argument);
+        if (found.row != nullptr && found.row->kind == SwitchKind::Answer && !found.hasValue) {
+            return found.row->start;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -261,13 +424,18 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
     if (!startsWithSwitch(arguments)) {
         return saverWindow != nullptr ? daemonWindow(saverWindow) : StartMode{};
     }
+    // Asking for help is what a person does whose line went wrong, so it wins over the rest.
+    StartMode mode;
+    if (const std::optional<StartKind> answer = answerAsked(arguments)) {
+        mode.kind = *answer;
+        return mode;
+    }
     SettingSwitches taken = takeSettingSwitches(arguments);
     if (!taken.error.empty()) {
         return invalid(taken.error);
     }
     dropRootBesideWindowId(taken.rest);
     // Settings switches alone start the program, or draw into the daemon's window, with them.
-    StartMode mode;
     if (taken.rest.empty()) {
         if (saverWindow != nullptr) {
             mode = daemonWindow(saverWindow);
@@ -310,44 +478,137 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
     }
 }
 
-// The usage lines, said after every error as well.
-constexpr const char* kUsage =
-    "usage: prismhollow [/s | /p WINDOW | --root | --window-id WINDOW]\n"
-    "                   [--no-glow] [--no-mirrors] [--wedges N] [--monitors CHOICE]\n"
-    "       prismhollow [/c[:WINDOW] | /a]\n"
-    "       prismhollow [--version | --help]";
+namespace {
 
-// What each switch does, one line each, as --help prints it after the usage.
-constexpr const char* kSwitches =
+// A switch as the usage and --help write it: "/p WINDOW", "--wedges N|changing", "-h, --help".
+std::string shownSwitch(const SwitchRow& row, bool off) {
+    std::string shown;
+    if (row.kind == SwitchKind::Windows) {
+        shown = std::string("/") + row.name;
+    } else {
+        if (row.letter != 0) {
+            shown = std::string("-") + row.letter + ", ";
+        }
+        shown += std::string(off ? "--no-" : "--") + row.name;
+    }
+    if (row.value != nullptr) {
+        shown += row.value[0] == '[' ? row.value : std::string(" ") + row.value;
+    }
+    return shown;
+}
+
+// The usage's forms: the ones that draw, with every setting; the ones that draw nothing; the
+// answers.
+enum class UsageForm { Draws, DrawsNothing, Answers };
+
+UsageForm formOf(const SwitchRow& row) {
+    if (row.kind == SwitchKind::Answer) {
+        return UsageForm::Answers;
+    }
+    if (row.kind == SwitchKind::OnOff || row.kind == SwitchKind::Setting || row.start == StartKind::Saver ||
+        row.start == StartKind::Preview) {
+        return UsageForm::Draws;
+    }
+    return UsageForm::DrawsNothing;
+}
+
+constexpr std::size_t kUsageWidth = 100;
+const std::string kUsageStart = "usage: prismhollow ";
+const std::string kUsageNext = "       prismhollow ";
+const std::string kUsageGoesOn(kUsageStart.size(), ' ');
+
+// One form of the usage: its choices of switch in brackets, each setting in its own, the line
+// broken before a bracket that would pass kUsageWidth.
+std::string usageForm(UsageForm form, const std::string& start) {
+    std::vector<std::string> groups;
+    std::string choices;
+    for (const SwitchRow& row : kSwitches) {
+        if (formOf(row) != form) {
+            continue;
+        }
+        if (row.kind == SwitchKind::OnOff) {
+            groups.push_back("[" + shownSwitch(row, false) + " | " + shownSwitch(row, true) + "]");
+        } else if (row.kind == SwitchKind::Setting) {
+            groups.push_back("[" + shownSwitch(row, false) + "]");
+        } else {
+            const std::string shown = row.letter != 0 ? std::string("-") + row.letter + " | --" + row.name
+                                                      : shownSwitch(row, false);
+            choices += (choices.empty() ? "" : " | ") + shown;
+        }
+    }
+    if (!choices.empty()) {
+        groups.insert(groups.begin(), "[" + choices + "]");
+    }
+    std::string text = start;
+    std::size_t lineStart = 0;
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+        if (index > 0 && text.size() - lineStart + 1 + groups[index].size() > kUsageWidth) {
+            text += "\n";
+            lineStart = text.size();
+            text += kUsageGoesOn;
+        } else if (index > 0) {
+            text += " ";
+        }
+        text += groups[index];
+    }
+    return text;
+}
+
+std::string usageText() {
+    return usageForm(UsageForm::Draws, kUsageStart) + "\n" + usageForm(UsageForm::DrawsNothing, kUsageNext) +
+           "\n" + usageForm(UsageForm::Answers, kUsageNext);
+}
+
+// One line for each switch, the switch and then what it does, the GNU way.
+std::string switchLines() {
+    std::size_t widest = 0;
+    for (const SwitchRow& row : kSwitches) {
+        widest = std::max(widest, shownSwitch(row, row.kind == SwitchKind::OnOff).size());
+    }
+    const std::string under(2 + widest + 2, ' ');
+    std::string lines;
+    const auto add = [&](const std::string& shown, const std::string& help) {
+        lines += "  " + shown + std::string(widest + 2 - shown.size(), ' ');
+        for (const char character : help) {
+            lines += character;
+            if (character == '\n') {
+                lines += under;
+            }
+        }
+        lines += "\n";
+    };
+    for (const SwitchRow& row : kSwitches) {
+        add(shownSwitch(row, false), row.help);
+        if (row.kind == SwitchKind::OnOff) {
+            add(shownSwitch(row, true), row.offHelp);
+        }
+    }
+    return lines;
+}
+
+// Said after the switches.
+constexpr const char* kAbout =
     "Without arguments, the kaleidoscope full screen, steered from the keyboard until Escape.\n"
     "A WINDOW is a number, decimal or hexadecimal after 0x; Windows' switches take / or -.\n"
-    "\n"
-    "  /s                  the screen saver: every monitor, until any key or mouse input\n"
-    "  /p WINDOW           the preview, drawn inside the host's window WINDOW (also /p:WINDOW)\n"
-    "  /c[:WINDOW]         the settings: a dialog on Windows, owned by WINDOW; elsewhere a note\n"
-    "                      on the settings file\n"
-    "  /a                  the password change of old Windows versions: ends at once\n"
-    "  --root              draw into XSCREENSAVER_WINDOW's window, or the root window\n"
-    "  --window-id WINDOW  draw into the X11 window WINDOW, beside --root too (a preview)\n"
-    "  --no-glow           no glow over the figure\n"
-    "  --no-mirrors        no mirrored wedges\n"
-    "  --wedges N          a fixed number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24\n"
-    "  --monitors CHOICE   /s over several monitors: each (a figure on each), span (one over\n"
-    "                      them all) or main (the main monitor only, the others black)\n"
-    "  --version           print the name and version, and end\n"
-    "  --help              print this help, and end\n"
+    "A switch with a value takes it after \"=\" too (--wedges=24); one dash does as well as two.\n";
+
+constexpr const char* kStoredSettings =
     "\n"
     "Every saver form reads the stored settings first: on Windows what /c stored, elsewhere\n"
     "$XDG_CONFIG_HOME/prismhollow/prismhollow.conf (~/.config/...), lines like \"wedges = 24\"\n"
-    "with the keys glow, mirrors (on or off), wedges (changing or N) and monitors (CHOICE).\n"
+    "with the keys glow, mirrors (on or off), wedges (changing or N) and monitors (CHOICE),\n"
+    "the values in any case.\n"
     "The switches beside a saver form win over them.";
 
+}  // namespace
+
 const char* startModeUsage() {
-    return kUsage;
+    static const std::string usage = usageText();
+    return usage.c_str();
 }
 
 const char* startModeHelp() {
-    static const std::string help = std::string(kUsage) + "\n\n" + kSwitches;
+    static const std::string help = usageText() + "\n\n" + kAbout + "\n" + switchLines() + kStoredSettings;
     return help.c_str();
 }
 

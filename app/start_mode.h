@@ -13,7 +13,7 @@ enum class StartKind {
     Program,         // no host: the keyboard-steered program
     Saver,           // full screen until any input
     Preview,         // drawn inside a window that the host owns
-    Settings,        // the host's settings: a dialog on Windows, a note on the settings file elsewhere
+    Settings,        // the host's settings: a dialog on Windows, the settings file checked elsewhere
     PasswordChange,  // nothing to do
     Version,         // print the program's name and version
     Help,            // print the usage
@@ -26,7 +26,7 @@ struct StartMode {
     // owner, 0 for none.
     std::uintptr_t window = 0;
     bool rootWindow = false;
-    // From --no-glow, --no-mirrors, --wedges N and --monitors CHOICE, over what is stored.
+    // From the settings switches (--glow, --no-glow, --wedges N, ...), over what is stored.
     SettingChoices switches;
     std::string error;
 };

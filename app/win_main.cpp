@@ -1,4 +1,4 @@
-// WinMain, the window class, the outer loop of window passes and the message loop.
+// WinMain, the outer loop of the window's lives and the message loop.
 #include "app/win_main.h"
 
 #include <cstdio>
@@ -6,12 +6,13 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/platform/platform.h"
 #include "app/saved_settings.h"
 #include "app/screen_layout.h"
 #include "app/settings_dialog.h"
 #include "app/settings_file.h"
 #include "app/start_mode.h"
-#include "app/window_pass.h"
+#include "app/window_life.h"
 #include "app/window_role.h"
 #include "scene/kaleidoscope.h"
 
@@ -23,6 +24,15 @@ constexpr const char* kWindowCreationError = "Error Creating OpenGL Window";
 
 void showError(const char* text) {
     MessageBoxA(nullptr, text, "Error", kErrorBox);
+}
+
+// The box the user sees, then why on standard error, where a terminal or a daemon's log shows it.
+void showWindowCreationError() {
+    const std::string cause = windowFailureCause();
+    showError(kWindowCreationError);
+    if (!cause.empty()) {
+        std::fprintf(stderr, "prismhollow: %s\n", cause.c_str());
+    }
 }
 
 // A command line the program cannot follow: said on standard error, where a screen-saver
@@ -51,8 +61,8 @@ HWND parentOf(const WindowRole& role) {
     }
 }
 
-// Runs the window passes until the user quits (or the parent's window goes).
-int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
+// Runs the window's lives until the user quits (or the parent's window goes).
+int runLives(HINSTANCE instance, const WindowRole& role, HWND parent) {
     GlWindow glWindow{};
     AppInfo appInfo{instance, kWindowClassName};
     RECT area{};
@@ -61,14 +71,14 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
         GetClientRect(parent, &area);
     } else if (role.covers == ScreenArea::VirtualScreen) {
         if (!measureScreens(&screens)) {
-            showError(kWindowCreationError);
+            showWindowCreationError();
             return kWindowCreationFailedStatus;
         }
         area = screens.virtualScreen;
     } else if (GetWindowRect(GetDesktopWindow(), &area) == FALSE) {
         // No screen to measure is no screen to draw on; a window made without its size would be
         // a speck that nobody sees.
-        showError(kWindowCreationError);
+        showWindowCreationError();
         return kWindowCreationFailedStatus;
     }
     setUpWindowRecord(glWindow, appInfo, area.right - area.left, area.bottom - area.top);
@@ -82,25 +92,25 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
         glWindow.fullScreen = 0;
     }
 
-    if (!beginPasses(glWindow, appInfo)) {
+    if (!beginLives(glWindow, appInfo)) {
         showError("Error Registering Window Class!");
         return -1;
     }
 
     int status = 0;
     while (running) {
-        if (!openPassWindow(glWindow)) {
-            showError(kWindowCreationError);
+        if (!openLifeWindow(glWindow)) {
+            showWindowCreationError();
             running = false;
             status = kWindowCreationFailedStatus;
             break;
         }
-        openPassScene(glWindow);
+        openLifeScene(glWindow);
         runMessageLoop(glWindow);
-        closePass(glWindow);
+        closeLife(glWindow);
     }
 
-    endPasses(appInfo);
+    endLives(appInfo);
     return status;
 }
 
@@ -119,24 +129,6 @@ RunSettings runSettingsFor(const StartMode& start) {
 }
 
 }  // namespace
-
-bool registerWindowClass(const AppInfo& appInfo) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(WNDCLASSEXA);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = appInfo.instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    // Black, like the picture: the background shows from the moment the window appears until the
-    // first frame, and a system colour can be anything (white, in Wine's default scheme).
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = appInfo.className;
-    if (RegisterClassExA(&windowClass) == 0) {
-        showError("RegisterClassEx Failed!");
-        return false;
-    }
-    return true;
-}
 
 void runMessageLoop(GlWindow& glWindow) {
     MSG msg{};
@@ -184,5 +176,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                                ? std::string("there is no screen to draw on")
                                : std::to_string(role.parentWindow) + " is not a window");
     }
-    return runPasses(instance, role, parent);
+    return runLives(instance, role, parent);
 }

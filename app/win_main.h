@@ -1,13 +1,11 @@
-// The program's entry: registers the window class, then builds window and scene pass after pass
-// (one pass per window mode) until the user quits.
+// The program's entry: registers the window class, then builds window and scene life after life
+// (one life per window mode) until the user quits.
 #pragma once
 
 #include "app/gl_window.h"
 #include "app/platform/win32_api.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
-
-bool registerWindowClass(const AppInfo& appInfo);
 
 // Handles messages and draws frames until WM_QUIT is removed from the queue.
 void runMessageLoop(GlWindow& glWindow);

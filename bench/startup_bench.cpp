@@ -15,7 +15,7 @@
 #include "app/app_state.h"
 #include "app/frame_step.h"
 #include "app/gl_window.h"
-#include "app/window_pass.h"
+#include "app/window_life.h"
 #include "child_process.h"
 #include "common/gl.h"
 #include "scene/kaleidoscope.h"
@@ -70,15 +70,15 @@ int runStartupChild(long long spawnedAtNs, int loopFrames) {
     setUpWindowRecord(glWindow, appInfo, kStartupWidth, kStartupHeight);
 
     const long long start = monotonicNs();
-    if (!beginPasses(glWindow, appInfo)) {
+    if (!beginLives(glWindow, appInfo)) {
         return 1;
     }
     const long long registered = monotonicNs();
-    if (!openPassWindow(glWindow)) {
+    if (!openLifeWindow(glWindow)) {
         return 1;
     }
     const long long created = monotonicNs();
-    openPassScene(glWindow);
+    openLifeScene(glWindow);
     const long long built = monotonicNs();
     showFirstFrame(glWindow);
     const long long shown = monotonicNs();
@@ -88,12 +88,12 @@ int runStartupChild(long long spawnedAtNs, int loopFrames) {
 
     for (int r = 0; r < kRebuildsPerRun; ++r) {
         const long long rebuildStart = monotonicNs();
-        closePass(glWindow);
+        closeLife(glWindow);
         switchWindowMode();
-        if (!openPassWindow(glWindow)) {
+        if (!openLifeWindow(glWindow)) {
             return 1;
         }
-        openPassScene(glWindow);
+        openLifeScene(glWindow);
         showFirstFrame(glWindow);
         std::printf("rebuild %.3f\n", msBetween(rebuildStart, monotonicNs()));
     }
@@ -101,8 +101,8 @@ int runStartupChild(long long spawnedAtNs, int loopFrames) {
         countLoopAllocations(glWindow, loopFrames);
     }
     std::fflush(stdout);
-    closePass(glWindow);
-    endPasses(appInfo);
+    closeLife(glWindow);
+    endLives(appInfo);
     return 0;
 }
 

@@ -3,6 +3,8 @@
 // tests call between cases.
 #pragma once
 
+#include <string>
+
 #include "app/platform/win32_api.h"
 
 // A part of a window's client area in GL's convention: pixels from its bottom left corner.
@@ -23,6 +25,11 @@ GlArea drawIntoWindowArea(HDC deviceContext, const GlArea& area);
 // Copies the pixels of `from` to `to`, of one size, when they lie in different drawables of the
 // window; false, with nothing done, when they lie in one.
 BOOL copyBetweenWindowDrawables(HDC deviceContext, const GlArea& from, const GlArea& to);
+
+// Why the last window, its pixel format or its GL context could not be made, in a person's words
+// (no display is set, the display refused the connection, it offers no OpenGL visual); empty when
+// the platform cannot say.
+std::string windowFailureCause();
 
 // Destroys every window and GL context and forgets queued messages, classes, captured message
 // boxes and injected faults, as in a process that has not made a window yet; the session with the

@@ -10,7 +10,7 @@
 #include "app/gl_window.h"
 #include "app/platform/platform_testing.h"
 #include "app/win_main.h"
-#include "app/window_pass.h"
+#include "app/window_life.h"
 #include "host/x11_host_window.h"
 #include "scene/kaleidoscope.h"
 

@@ -10,7 +10,7 @@
 #include "app/platform/platform_testing.h"
 #include "app/screen_layout.h"
 #include "app/win_main.h"
-#include "app/window_pass.h"
+#include "app/window_life.h"
 #include "scene/kaleidoscope.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
     }
 
     void TearDown() override {
-        closePass(glWindow);
+        closeLife(glWindow);
         UnregisterClassA(appInfo.className, appInfo.instance);
     }
 
@@ -69,8 +69,8 @@ protected:
             glWindow.run.monitorViewports = saverViewports(screens, role.monitors);
         }
         fullScreenMode = 1;
-        ASSERT_TRUE(openPassWindow(glWindow));
-        openPassScene(glWindow);
+        ASSERT_TRUE(openLifeWindow(glWindow));
+        openLifeScene(glWindow);
     }
 
     void dispatchQueue() {

@@ -1,7 +1,10 @@
 // The shell as a screen-saver host starts it: any input ends the saver, a preview takes no keys and
 // ends with its host's window, and the host's command lines that need no window end at once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "app/gl_window.h"
 #include "app/platform/platform_testing.h"
 #include "app/win_main.h"
+#include "app/window_life.h"
 #include "scene/kaleidoscope.h"
 
 namespace {
@@ -242,18 +246,42 @@ TEST_F(HostCommandLine, PasswordChangeEndsAtOnce) {
     EXPECT_EQ(errorOutput, "");
 }
 
-TEST_F(HostCommandLine, SettingsShowOnlyABoxNamingTheSwitches) {
-    EXPECT_EQ(run("/c"), 0);
-    EXPECT_EQ(run("/c:0x1ffffff0"), 0) << "an owner that is not a window leaves the box without one";
-    const std::vector<std::string> boxes = capturedMessageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    for (const std::string& box : boxes) {
-        for (const char* name : {"--no-glow", "--no-mirrors", "--wedges N"}) {
-            EXPECT_NE(box.find(name), std::string::npos) << box;
-        }
+// Outside Windows the host's "Settings" checks the settings file on standard output, and ends
+// with 1 when the file holds a line it ignores; no box, no window.
+TEST_F(HostCommandLine, SettingsCheckTheSettingsFile) {
+    char pattern[] = "/tmp/prismhollow-check-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string configHome = pattern;
+    const std::string path = configHome + "/prismhollow/prismhollow.conf";
+    ASSERT_EQ(mkdir((configHome + "/prismhollow").c_str(), 0700), 0);
+    std::ofstream(path) << "glow = OFF\nwedges = 11\n";
+    const char* const oldConfigHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = oldConfigHome != nullptr ? oldConfigHome : "";
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+
+    for (const char* commandLine : {"/c", "/c:0x1ffffff0", "--check-settings", "-check-settings"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run(commandLine), 1) << commandLine;
+        const std::string report = testing::internal::GetCapturedStdout();
+        EXPECT_NE(report.find(path + ":1: glow = off\n" + path + ":2: \"11\" is not a value of wedges"),
+                  std::string::npos)
+            << commandLine << ": " << report;
+        EXPECT_EQ(errorOutput, "") << commandLine;
     }
+    std::ofstream(path) << "glow = OFF\n";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run("/c"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("  glow = off"), std::string::npos);
+
+    EXPECT_TRUE(capturedMessageBoxes().empty());
     EXPECT_EQ(registeredClassCount(), 0);
     EXPECT_EQ(liveWindowCount(), 0);
+    if (oldConfigHome != nullptr) {
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(std::system(("rm -rf '" + configHome + "'").c_str()), 0);
 }
 
 }  // namespace

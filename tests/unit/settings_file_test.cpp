@@ -1,6 +1,6 @@
 // The settings file read from real files: every setting and its words, and every way a file can
 // be wrong, which leaves the settings it cannot give at their defaults and says which line it
-// left out.
+// left out; and the check that says all of it.
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "app/settings_check.h"
 
 namespace {
 
@@ -76,6 +78,10 @@ const FileCase kFiles[] = {
      kEach, ""},
     {"CommentsBlanksAndSpaces", "# mine\n\n   \t\n  wedges\t=  10   # the fewest\nmonitors = main\r\n", true,
      true, 10, MonitorChoice::Main, ""},
+    {"ValuesInAnyCase", "glow = Off\nmirrors = OFF\nwedges = Changing\nmonitors = Span\n", false, false,
+     kChangingWedges, MonitorChoice::Span, ""},
+    {"CountAfterChangingInCapitals", "wedges = CHANGING\nwedges = 16\nmirrors = On\n", true, true, 16, kEach,
+     ""},
     {"LastLineCounts", "wedges = 12\nwedges = 20\n", true, true, 20, kEach, ""},
     {"UnknownKey", "glow = off\nspeed = 3\nwedges = 14\n", false, true, 14, kEach,
      ":2: unknown setting \"speed\""},
@@ -180,6 +186,46 @@ TEST_F(SettingsFileTest, AHugeFileIsReadOnlyToItsBoundAndSaysLittle) {
     EXPECT_NE(ignored[0].find("longer than 64 KiB"), std::string::npos) << said();
     EXPECT_NE(ignored[1].find(":2: no \"=\""), std::string::npos) << said();
     EXPECT_NE(ignored[11].find("more lines ignored"), std::string::npos) << said();
+}
+
+// The check of /c and --check-settings: each line the file says something on, in its order, then
+// what every saver form starts with and where each setting comes from; status 1 for a line ignored.
+TEST_F(SettingsFileTest, TheCheckSaysEveryLineAndWhatIsInEffect) {
+    write("# mine\nglow = Off\nwedges = 13\nMonitors = span\nmonitors = MAIN\n\nwedges = 18 # even\n");
+    std::string report;
+    EXPECT_EQ(checkSettingsFile(path, report), 1);
+    EXPECT_EQ(
+        report,
+        "The settings file " + path + ":\n" + path + ":2: glow = off\n" + path +
+            ":3: \"13\" is not a value of wedges (changing, or 10, 12, 14, 16, 18, 20, 22 or 24); ignored\n" +
+            path + ":4: unknown setting \"Monitors\"; ignored\n" + path + ":5: monitors = main\n" + path +
+            ":7: wedges = 18\n"
+            "Every saver form starts with these, unless a switch beside it says otherwise:\n"
+            "  glow = off          (line 2)\n"
+            "  mirrors = on        (the default)\n"
+            "  wedges = 18         (line 7)\n"
+            "  monitors = main     (line 5)\n"
+            "A line is \"key = value\": glow and mirrors on or off, wedges changing or 10, 12, ... 24,\n"
+            "monitors each, span or main; values in any case, \"#\" starts a comment.\n");
+
+    write("mirrors = OFF\nglow = on\n");
+    EXPECT_EQ(checkSettingsFile(path, report), 0) << report;
+    EXPECT_NE(report.find(path + ":1: mirrors = off\n" + path + ":2: glow = on\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("  mirrors = off       (line 1)\n"), std::string::npos) << report;
+
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_EQ(checkSettingsFile(path, report), 0) << report;
+    EXPECT_EQ(report.rfind("There is no settings file " + path + "\n", 0), 0u) << report;
+    EXPECT_NE(report.find("  wedges = changing   (the default)\n"), std::string::npos) << report;
+
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(checkSettingsFile(path, report), 1) << report;
+    EXPECT_NE(report.find(path + ": cannot be read (a directory, not a file)"), std::string::npos) << report;
+    ASSERT_EQ(rmdir(path.c_str()), 0);
+
+    EXPECT_EQ(checkSettingsFile("", report), 0) << report;
+    EXPECT_EQ(report.rfind("No settings file: ", 0), 0u) << report;
 }
 
 struct PathCase {

@@ -10,7 +10,7 @@
 #include "app/gl_window.h"
 #include "app/platform/platform_testing.h"
 #include "app/win_main.h"
-#include "app/window_pass.h"
+#include "app/window_life.h"
 #include "scene/kaleidoscope.h"
 
 namespace {
@@ -34,14 +34,14 @@ protected:
     }
 
     void TearDown() override {
-        closePass(glWindow);
+        closeLife(glWindow);
         UnregisterClassA(appInfo.className, appInfo.instance);
     }
 
     void createWithScene(int fullScreen) {
         fullScreenMode = fullScreen;
-        ASSERT_TRUE(openPassWindow(glWindow));
-        openPassScene(glWindow);
+        ASSERT_TRUE(openLifeWindow(glWindow));
+        openLifeScene(glWindow);
     }
 
     // Removes and dispatches every queued message; true when WM_QUIT was among them.
@@ -162,7 +162,7 @@ TEST_P(QuitMessages, EndTheLoopAndTheProgram) {
     SendMessageA(glWindow.window, GetParam().message, GetParam().wParam, GetParam().lParam);
     EXPECT_FALSE(running);
     EXPECT_TRUE(drainQueue()) << "WM_QUIT was posted to the window";
-    EXPECT_EQ(liveWindowCount(), 1) << "the pass, not the window procedure, destroys the window";
+    EXPECT_EQ(liveWindowCount(), 1) << "the window's life, not the window procedure, destroys the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, QuitMessages,
@@ -271,7 +271,7 @@ TEST_F(EntryPoint, AScreenWithoutASizeFailsAsAWindowThatCannotBeMade) {
 }
 
 TEST_F(EntryPoint, TogglesRebuildTheWindowAndQuitEndsTheRunCleanly) {
-    // A second apart, so that each pass draws frames even on a slow sanitizer build.
+    // A second apart, so that each life draws frames even on a slow sanitizer build.
     deliverTestInputLater(600, keyDown(VK_F1));
     deliverTestInputLater(1600, keyDown(VK_F1));
     deliverTestInputLater(2600, kQuitRequest);

@@ -1,15 +1,52 @@
 // Which of SDL's video drivers the layer starts, the display system the desktop session runs, and
-// the display system's table the layer calls through from then on.
-#include <cstdio>
+// the display system's table the layer calls through from then on; and, when none starts, why.
+#include <string>
 #include <vector>
 
 #include "app/platform/sdl/sdl_state.h"
 
 namespace {
 
+// The value of the environment variable `name`, empty when it is not set.
+std::string environment(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value != nullptr ? value : "";
+}
+
 bool waylandSession() {
-    const char* display = SDL_getenv("WAYLAND_DISPLAY");
-    return display != nullptr && display[0] != '\0';
+    return !environment("WAYLAND_DISPLAY").empty();
+}
+
+// SDL's own words after a failure, in brackets, or nothing.
+std::string sdlWords() {
+    const std::string error = SDL_GetError();
+    return error.empty() ? "" : " (" + error + ")";
+}
+
+// Why no video driver started, the displays tried and what SDL said.
+std::string noDisplayCause() {
+    const std::string x11 = environment("DISPLAY");
+    const std::string wayland = environment("WAYLAND_DISPLAY");
+    if (x11.empty() && wayland.empty()) {
+        return "no display is set: neither DISPLAY nor WAYLAND_DISPLAY is in the environment";
+    }
+    std::string displays;
+    if (!wayland.empty()) {
+        displays = "the Wayland display \"" + wayland + "\"";
+    }
+    if (!x11.empty()) {
+        displays += (displays.empty() ? "" : " and ") + std::string("the X display \"") + x11 + "\"";
+    }
+    return displays + " refused the connection or is not running" + sdlWords();
+}
+
+// Why neither the Wayland compositor, passed over, nor an X display shows the program.
+std::string passedOverCause() {
+    const std::string x11 = environment("DISPLAY");
+    return "the Wayland display \"" + environment("WAYLAND_DISPLAY") +
+           "\" refused the connection, or offers no seat or no xdg-shell windows, and " +
+           (x11.empty() ? std::string("there is no X display (Xwayland) to show the program instead")
+                        : "the X display \"" + x11 + "\" refused the connection or is not running");
 }
 
 // A desktop program needs a desktop: without an X or Wayland display SDL would fall back to
@@ -33,13 +70,18 @@ std::vector<const char*> driverOrder(bool* compositorPassedOver) {
 // driver is not started on a compositor that would crash it.
 bool startRequestedDriver(const char* requested) {
     if (SDL_strstr(requested, "wayland") != nullptr && !sdlplatform::wayland::compositorFits()) {
-        std::fprintf(stderr,
-                     "prismhollow: the Wayland compositor offers no seat or no xdg-shell windows; "
-                     "SDL_VIDEODRIVER=%s cannot be used with it\n",
-                     requested);
+        sdlplatform::state.windowFailure =
+            "the Wayland compositor offers no seat or no xdg-shell windows; "
+            "SDL_VIDEODRIVER=" +
+            std::string(requested) + " cannot be used with it";
         return false;
     }
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        sdlplatform::state.windowFailure =
+            "the video driver SDL_VIDEODRIVER=" + std::string(requested) + " cannot start" + sdlWords();
+        return false;
+    }
+    return true;
 }
 
 bool startDriver() {
@@ -54,11 +96,7 @@ bool startDriver() {
             return true;
         }
     }
-    if (compositorPassedOver) {
-        std::fprintf(stderr,
-                     "prismhollow: the Wayland compositor offers no seat or no xdg-shell windows, "
-                     "and there is no X display (Xwayland) to show the program instead\n");
-    }
+    sdlplatform::state.windowFailure = compositorPassedOver ? passedOverCause() : noDisplayCause();
     return false;
 }
 

@@ -105,6 +105,10 @@ BOOL SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* 
     // The format decides the X visual, so this is where the window's SDL window is made (or made
     // again, for a window that was shown before it had a format).
     if (!sdlplatform::realiseWindow(window)) {
+        state.windowFailure =
+            sdlplatform::session.sdl.glLibraryLoaded
+                ? "the display offers no OpenGL visual for the window (" + std::string(SDL_GetError()) + ")"
+                : "the display offers no OpenGL visual: " + sdlplatform::session.sdl.glLibraryError;
         return FALSE;
     }
     deviceContext->pixelFormat = format;
@@ -120,6 +124,8 @@ HGLRC wglCreateContext(HDC deviceContext) {
     }
     SdlContextHandle context(SDL_GL_CreateContext(sdlplatform::glSurfaceOf(*window)));
     if (context == nullptr) {
+        state.windowFailure =
+            "the display makes no OpenGL context for the window (" + std::string(SDL_GetError()) + ")";
         return nullptr;
     }
     // SDL makes a new context current, which a new context must not be: the previous one comes back.

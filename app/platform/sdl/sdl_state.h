@@ -50,6 +50,8 @@ struct PlatformState {
     std::deque<MSG> queue;
     int cursorCounter = 0;
     int swaps = 0;
+    // Why the last window, pixel format or GL context could not be made; empty when one was.
+    std::string windowFailure;
 
     // Test seams.
     std::multiset<PlatformCall> pendingFaults;
@@ -75,6 +77,8 @@ struct SdlSession {
     // The GL library stays loaded from start to shutdown: SDL would otherwise load it again for
     // each new window and leave a colormap in the X server every time.
     bool glLibraryLoaded = false;
+    // SDL's words when it could not load it.
+    std::string glLibraryError;
     // Where message boxes go is the test binary's choice for its whole run.
     bool capturingBoxes = false;
     bool handlingHangUp = false;

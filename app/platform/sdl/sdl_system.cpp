@@ -26,6 +26,7 @@ bool ensureVideo() {
     displaySystem().start();
     // Without a GL library no window can get a pixel format, which reports the failure.
     session.sdl.glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    session.sdl.glLibraryError = session.sdl.glLibraryLoaded ? "" : SDL_GetError();
     applyWindowPresence();
     return true;
 }
@@ -108,6 +109,10 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
         std::fprintf(stderr, "%s: %s\n", caption, text);
     }
     return 1;  // IDOK
+}
+
+std::string windowFailureCause() {
+    return sdlplatform::state.windowFailure;
 }
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {

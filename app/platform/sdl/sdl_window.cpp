@@ -160,6 +160,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
         }
         const std::vector<sdlplatform::Monitor> monitors = sdlplatform::currentMonitors();
         if (monitors.empty()) {
+            state.windowFailure = "the display reports no monitor";
             return FALSE;
         }
         *rect = monitors.front().bounds;
@@ -195,6 +196,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam) {
     sdlplatform::runTestActions(PlatformCall::CreateWindow);
+    state.windowFailure.clear();
     if (className == nullptr) {
         return nullptr;
     }

@@ -1,5 +1,5 @@
 // A window on Windows is one drawable, however many monitors it covers: every part of it is drawn
-// where it lies, and copied within it.
+// where it lies, and copied within it. Why a window could not be made is the system's last error.
 #include "app/platform/platform.h"
 
 GlArea drawIntoWindowArea(HDC, const GlArea& area) {
@@ -8,4 +8,20 @@ GlArea drawIntoWindowArea(HDC, const GlArea& area) {
 
 BOOL copyBetweenWindowDrawables(HDC, const GlArea&, const GlArea&) {
     return FALSE;
+}
+
+std::string windowFailureCause() {
+    const DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS) {
+        return "";
+    }
+    char text[512] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                        error, 0, text, sizeof text, nullptr);
+    std::string cause(text, length);
+    // The system's text ends its sentence with a line break.
+    while (!cause.empty() && (cause.back() == '\n' || cause.back() == '\r' || cause.back() == '.')) {
+        cause.pop_back();
+    }
+    return cause.empty() ? "error " + std::to_string(error) : cause;
 }
