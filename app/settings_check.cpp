@@ -65,7 +65,8 @@ int checkSettingsFile(const std::string& path, std::string& report) {
     }
     report +=
         "A line is \"key = value\": glow and mirrors on or off, wedges changing or 10, 12, ... 24,\n"
-        "monitors each, span or main; values in any case, \"#\" starts a comment.\n";
+        "monitors each, span or main; values in any case, \"#\" starts a comment. The monitors\n"
+        "setting counts for \"prismhollow /s\": X11 daemons start a saver for each monitor themselves.\n";
     return anyIgnored ? 1 : 0;
 }
 

@@ -63,6 +63,7 @@ StartMode daemonWindow(const char* saverWindow) {
     return mode;
 }
 
+// What a switch of the table is for; each kind is read its own way.
 enum class SwitchKind {
     Windows,  // a .scr switch: "/" or "-", a letter, the window after ":" or as the next argument
     Host,     // how an X11 host starts the program, or another start of the program's own
@@ -71,6 +72,8 @@ enum class SwitchKind {
     Answer,   // said at once, wherever it stands on the line and whatever else is there
 };
 
+// One switch: how it is written, what it does, and what the help says of it. Made with the
+// functions below, one for each kind.
 struct SwitchRow {
     SwitchKind kind = SwitchKind::Host;
     const char* name = "";                                 // after one dash or two; Windows: the letter

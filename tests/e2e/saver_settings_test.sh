@@ -3,9 +3,9 @@
 # table of a form (/s, --root, --window-id, or the program on its own), what the settings file
 # holds, the switches, and what the picture must show: a 12-fold figure (24 wedges), a single copy
 # (mirrors off), a mirrored figure of any count, or the glow on or off (its grey halo beyond the
-# figure, tests/tools/glow_halo.py). A switch wins over the file; the program on its own reads no
-# file; a file with lines that say nothing, or a directory in its place, still starts the saver,
-# which says on standard error what it left out.
+# figure, tests/tools/glow_halo.py). A switch wins over the file, either way; the program on its
+# own reads no file; a file with lines that say nothing, or a directory in its place, still starts
+# the saver, which says on standard error what it left out.
 source "$(dirname "$0")/lib.sh"
 
 CONFIG=$WORK_DIR/config
@@ -104,6 +104,11 @@ run_case --root 'wedges = 20' '--wedges 24' 12
 run_case --window-id 'glow = off' '--wedges 24' 12
 run_case --root 'wedges = 24' --no-glow glow-off
 run_case /s - '--wedges 24 --monitors main' 12
+# And the other way: a switch turns on what the file turns off, in either of its forms.
+run_case /s 'glow = off\nwedges = 24' --glow glow-on
+run_case --root 'mirrors = off' '--mirrors --wedges=24' 12
+# Values in any case.
+run_case --window-id 'mirrors = OFF\nwedges = 24' - one
 # The program on its own reads nothing.
 run_case program 'mirrors = off\nwedges = 24' - many
 # Lines that say nothing are left out and said; the rest counts. A directory is no file.

@@ -206,7 +206,9 @@ TEST_F(SettingsFileTest, TheCheckSaysEveryLineAndWhatIsInEffect) {
             "  wedges = 18         (line 7)\n"
             "  monitors = main     (line 5)\n"
             "A line is \"key = value\": glow and mirrors on or off, wedges changing or 10, 12, ... 24,\n"
-            "monitors each, span or main; values in any case, \"#\" starts a comment.\n");
+            "monitors each, span or main; values in any case, \"#\" starts a comment. The monitors\n"
+            "setting counts for \"prismhollow /s\": X11 daemons start a saver for each monitor "
+            "themselves.\n");
 
     write("mirrors = OFF\nglow = on\n");
     EXPECT_EQ(checkSettingsFile(path, report), 0) << report;
