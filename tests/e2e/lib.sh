@@ -185,7 +185,8 @@ stop_xorg() {
 
 # each_monitor_shows_figure SHOT DESKTOP_COLOUR: every monitor of MONITORS in the screenshot of the
 # root shows a picture (not all black), not one pixel of the root window's colour, and a figure
-# centred on that monitor (one figure stretched over several monitors is not).
+# centred on that monitor (one figure stretched over several monitors is not), or, where
+# FIGURE_AREA is set, on that area (a square around a window's centre).
 each_monitor_shows_figure() {
     local shot=$1 colour=$2 monitor mean bare centred
     for monitor in $MONITORS; do
@@ -197,7 +198,7 @@ each_monitor_shows_figure() {
         [ "$bare" -eq 0 ] || fail "$bare pixels of the desktop show on the monitor $monitor"
     done
     # shellcheck disable=SC2086 # one argument per monitor
-    centred=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../tools/figure_centred.py" "$shot" $MONITORS) ||
+    centred=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../tools/figure_centred.py" "$shot" ${FIGURE_AREA:-$MONITORS}) ||
         fail "not a figure centred on each monitor (turned about its centre, the picture differs by):"$'\n'"$centred"
 }
 
