@@ -126,6 +126,9 @@ public:
     // Draws the discs of every copy even where one wedge's image laid around the centre would do;
     // the tests compare the two.
     bool drawsEveryCopy = false;
+    // The context can sample textures at a coarser mip level than the pixels drawn ask for
+    // (EXT_texture_lod_bias, or OpenGL 1.4); small views draw their wedge finer with it.
+    bool textureLodBias = false;
     // The mirrored figure's one wedge, the same drawn small for the glow's copy of the figure,
     // and the directions of the copies' sides around the centre.
     WedgeImage wedgeImage;
