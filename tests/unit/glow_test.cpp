@@ -180,7 +180,8 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
     GLdouble projectionBefore[16], projectionAfter[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projectionBefore);
 
-    scene->drawGlow(12, 0.02f);
+    scene->sumGlowLayers(12, 0.02f);
+    scene->drawGlow();
 
     glGetDoublev(GL_PROJECTION_MATRIX, projectionAfter);
     EXPECT_TRUE(std::equal(projectionBefore, projectionBefore + 16, projectionAfter));
@@ -214,10 +215,11 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
     }
 }
 
-TEST_F(GlowTest, TheSummingPutsBackTheCornerItBorrowsPixelForPixel) {
-    // A dark copy adds nothing, so the picture must come out exactly as it went in, including the
-    // lower-left corner of the viewport, where the layers are summed. A viewport away from the
-    // window's origin keeps its corner there, and nothing outside the viewport changes.
+TEST_F(GlowTest, TheSummingWipesOnlyItsViewsCornerAndADarkSumAddsNothing) {
+    // The layers are summed in the lower-left corner of the view, the size of the glow's copy,
+    // before the picture is drawn there; the corner is left black as the frame cleared it. A view
+    // away from the window's origin keeps its corner there, and nothing outside it changes. A
+    // dark copy sums to black, and laying it over the picture must leave every pixel as it was.
     const std::vector<GLubyte> dark(kGlowTextureSize * kGlowTextureSize, 0);
     setClockMs(5000);
     scene->glowOff = true;
@@ -228,19 +230,26 @@ TEST_F(GlowTest, TheSummingPutsBackTheCornerItBorrowsPixelForPixel) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, kGlowTextureSize, kGlowTextureSize, 0, GL_LUMINANCE,
                      GL_UNSIGNED_BYTE, dark.data());
-        const Pixels before = gl->readRgb();
-        scene->useViewport({origin, origin / 2, kWindowSize - origin, kWindowSize - origin});
-        scene->drawGlow(kGlowLayers, kGlowStep);
-        const Pixels after = gl->readRgb();
-        scene->useViewport({0, 0, kWindowSize, kWindowSize});
+        Pixels expected = gl->readRgb();
         std::size_t lit = 0;
-        for (std::uint8_t v : before) {
+        for (std::uint8_t v : expected) {
             lit += v > 0 ? 1 : 0;
         }
-        ASSERT_GT(lit, before.size() / 10) << "a picture to put back";
-        EXPECT_EQ(after, before);
+        ASSERT_GT(lit, expected.size() / 10) << "a picture to keep";
+        const int left = origin;
+        const int bottom = origin / 2;
+        for (int y = bottom; y < bottom + kGlowTextureSize; ++y) {
+            std::fill_n(expected.begin() + (static_cast<std::ptrdiff_t>(y) * kWindowSize + left) * 3,
+                        kGlowTextureSize * 3, 0);
+        }
+        scene->useViewport({left, bottom, kWindowSize - origin, kWindowSize - origin});
+        scene->sumGlowLayers(kGlowLayers, kGlowStep);
+        scene->drawGlow();
+        const Pixels after = gl->readRgb();
+        scene->useViewport({0, 0, kWindowSize, kWindowSize});
+        EXPECT_EQ(after, expected);
         if (HasFailure()) {
-            keepEvidence(before, "glow_corner_before");
+            keepEvidence(expected, "glow_corner_expected");
             keepEvidence(after, "glow_corner_after");
         }
     }
@@ -274,7 +283,8 @@ TEST(GlowEdge, TheSummedGlowFollowsTheLayersAcrossTheLitRegionsEdge) {
     };
 
     blackPicture();
-    scene.drawGlow(kGlowLayers, kGlowStep);
+    scene.sumGlowLayers(kGlowLayers, kGlowStep);
+    scene.drawGlow();
     const Pixels summed = gl.readRgb();
     blackPicture();
     emitGlowLayers(glowTexture, 12, 0.02f);
