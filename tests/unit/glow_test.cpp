@@ -255,6 +255,53 @@ TEST_F(GlowTest, TheSummingWipesOnlyItsViewsCornerAndADarkSumAddsNothing) {
     }
 }
 
+TEST_F(GlowTest, TheGlowOfAFigureNearTheCentreReachesAsFarAsItsLayers) {
+    // Small discs gathered near the centre: the overlay is laid only where the sum can be lit,
+    // which the discs' reach bounds, and the layers magnify the copy up to the last one's zoom.
+    // The picture must be the one twelve full-size layers give, out to the glow's farthest edge.
+    useFixedField(*scene, 0, 5);
+    setClockMs(4000);
+    for (int i = 0; i < kDiscCount; ++i) {
+        Disc& disc = scene->discField->discs[i];
+        const double direction = 2.0 * M_PI * i / kDiscCount;
+        disc.position = {static_cast<float>(0.9 * std::cos(direction)),
+                         static_cast<float>(0.9 * std::sin(direction)), 0.0f};
+        disc.size = 0.35f;
+        disc.boxFlag = 0;
+    }
+    scene->updateClock();
+    scene->wedgeHeld = true;
+    scene->glowOff = true;
+    const Pixels plain = frame();
+    scene->glowOff = false;
+    const Pixels program = frame();
+    auto calls = std::make_unique<FrameCalls>();
+    recordFrameCalls(*scene, scene->wedgeForFrame(), true, calls.get());
+    emitFrameCalls(*calls);
+    const Pixels reference = gl->readRgb();
+
+    // Where the figure leaves the picture black, only the glow shows. The summed layers stray
+    // from the layers laid one by one by a level or two; where the overlay is left out, the glow
+    // is missing altogether.
+    std::size_t glowing = 0;
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < program.size(); i += 3) {
+        if (plain[i] != 0 || plain[i + 1] != 0 || plain[i + 2] != 0) {
+            continue;
+        }
+        for (std::size_t k = i; k < i + 3; ++k) {
+            glowing += reference[k] >= 4 ? 1 : 0;
+            missing += reference[k] >= 4 && program[k] + 3 < reference[k] ? 1 : 0;
+        }
+    }
+    ASSERT_GT(glowing, program.size() / 20) << "too little glow beyond the figure to compare";
+    EXPECT_EQ(missing, 0u) << "of " << glowing << " glowing channels beyond the figure";
+    if (HasFailure()) {
+        keepEvidence(program, "glow_centre_program");
+        keepEvidence(reference, "glow_centre_reference");
+    }
+}
+
 TEST(GlowEdge, TheSummedGlowFollowsTheLayersAcrossTheLitRegionsEdge) {
     // A lit square in the middle of the copy: each layer's edge lands elsewhere on the screen, so
     // the layers' sum climbs in steps, each smoothed over several pixels by the texture's filter.
