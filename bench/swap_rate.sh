@@ -109,6 +109,7 @@ for SCREEN in "${SCREENS[@]}"; do
     measure_threads "$SCREEN" 1
     stop_private_xvfb
     XVFB_PID=""
+    rm -f "$WORK_DIR/displayfd"
 done
 echo "load avg at end $(cut -d' ' -f1-3 /proc/loadavg)"
 [ -x "$PEER" ] || echo "gleidescope: $PEER not installed (Debian package xscreensaver-gl)"

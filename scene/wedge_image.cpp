@@ -49,6 +49,11 @@ constexpr double kSideMargin = 2.0;
 constexpr double kSharpViewHeight = 672.0;
 constexpr double kFinestWedge = 6.0;
 constexpr double kFinestGlowWedge = 2.0;
+// Without a LOD bias, views less high than this draw every copy.
+constexpr int kPlainWedgeViewHeight = 480;
+// Each tile is a point where the rasteriser must finish all it was given before the copy; a wedge
+// of more tiles than this costs more than drawing every copy's few pixels (the smallest views).
+constexpr int kMostWedgeTiles = 4;
 
 // EXT_texture_lod_bias, core since OpenGL 1.4, which a 1.1 header does not name.
 #ifndef GL_TEXTURE_FILTER_CONTROL_EXT
@@ -393,15 +398,33 @@ struct WedgePlan {
     double fineness;
 };
 
-// How many times finer than the pass's own pixels its wedge is drawn: 1 on a pass high enough,
-// and where the masks cannot be sampled coarser than the pixels drawn.
-double wedgeFineness(const FigurePass& pass, bool lodBias) {
+// How many times finer than the pass's own pixels its wedge is drawn: 1 on a pass high enough.
+// False where the view is too low for a wedge at its own pixels and the masks cannot be sampled
+// coarser than the pixels drawn: there every copy is drawn.
+bool wedgeFineness(const FigurePass& pass, bool lodBias, double* fineness) {
     const int height = pass.target().height;
-    if (!lodBias || height >= kSharpViewHeight) {
-        return 1.0;
+    *fineness = 1.0;
+    if (!lodBias) {
+        return pass.view.height >= kPlainWedgeViewHeight;
     }
-    const double finest = pass.copy == FigureCopy::Full ? kFinestWedge : kFinestGlowWedge;
-    return std::min(kSharpViewHeight / std::max(height, 1), finest);
+    if (height < kSharpViewHeight) {
+        const double finest = pass.copy == FigureCopy::Full ? kFinestWedge : kFinestGlowWedge;
+        *fineness = std::min(kSharpViewHeight / std::max(height, 1), finest);
+    }
+    return true;
+}
+
+// How many of the area's tiles the wedge reaches in its corner.
+int tilesReached(const SceneViewport& area, const WedgeCorner& corner, float angleDegrees) {
+    int tiles = 0;
+    for (int bottom = 0; bottom < corner.height; bottom += area.height) {
+        for (int left = 0; left < corner.width; left += area.width) {
+            const PixelBox tile{left, bottom, std::min(left + area.width, corner.width),
+                                std::min(bottom + area.height, corner.height)};
+            tiles += wedgeReaches(corner, angleDegrees, tile) ? 1 : 0;
+        }
+    }
+    return tiles;
 }
 
 // The plan for the pass's figure, or false where its wedge is too large for the textures.
@@ -622,7 +645,10 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, const Figu
     }
     WedgePlan plan{};
     WedgeImage& image = pass.copy == FigureCopy::Full ? wedgeImage : glowWedgeImage;
-    if (!planWedge(pass, wedge.angle, wedgeFineness(pass, textureLodBias), placed, count, &plan) ||
+    double fineness = 1.0;
+    if (!wedgeFineness(pass, textureLodBias, &fineness) ||
+        !planWedge(pass, wedge.angle, fineness, placed, count, &plan) ||
+        tilesReached(area, plan.corner, wedge.angle) > kMostWedgeTiles ||
         !fitWedgeImage(&image, plan.corner.width, plan.corner.height)) {
         return false;
     }
