@@ -1,4 +1,4 @@
-// Prismhollow's benchmark: where each frame's time goes at three screen sizes, the program's frame
+// Prismhollow's benchmark: where each frame's time goes at six screen sizes, the program's frame
 // against the straightforward drawing of the same frame (its cost and how far its picture is),
 // several monitors against one, the program's share of a frame's instructions, heap allocations
 // per frame, snapshots, start-up and the F1 rebuild.
@@ -30,7 +30,7 @@ namespace {
 
 struct Options {
     bool quick = false;
-    int width = 0;  // one size of the caller's choice instead of the standard four
+    int width = 0;  // one size of the caller's choice instead of the standard six
     int height = 0;
     bool frames = true;
     bool monitors = true;
@@ -44,8 +44,10 @@ struct ScreenSize {
     int height;
 };
 
-// The paced run's small screen first, then the three sizes of real screens.
-constexpr ScreenSize kSizes[] = {{320, 240}, {1280, 720}, {1920, 1080}, {3840, 2160}};
+// The previews first (the Windows one, a settings dialog's, the paced run's screen), a small
+// screen, then the three sizes of real screens; --quick measures 1280x720 alone.
+constexpr ScreenSize kSizes[] = {{152, 112}, {320, 240}, {640, 480}, {1280, 720}, {1920, 1080}, {3840, 2160}};
+constexpr ScreenSize kQuickSize = {1280, 720};
 // Configurations 0 and 7 of the eight: 10 and 24 wedges.
 constexpr int kWedgeIndices[] = {0, 7};
 constexpr int kStartupRuns = 5;
@@ -147,7 +149,7 @@ int runBenchmark(const Options& options) {
     if (options.width > 0) {
         sizes = {{options.width, options.height}};
     } else if (options.quick) {
-        sizes = {kSizes[1]};
+        sizes = {kQuickSize};
     }
     for (const ScreenSize& size : sizes) {
         if (!options.frames && !options.snapshots) {

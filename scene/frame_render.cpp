@@ -110,7 +110,7 @@ void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge)
     drawFigure(wedge, figure);
     reached(FrameStep::FigureDrawn);
     if (glow) {
-        drawGlow(kGlowLayers, kGlowStep);
+        drawGlow();
     }
     reached(FrameStep::GlowOverlaid);
 }

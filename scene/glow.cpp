@@ -2,17 +2,25 @@
 // twelve additive layers, each a little larger and fainter than the one before.
 //
 // The layers are magnified copies of one small, smooth picture, so their sum is as smooth: it is
-// summed once at the copy's size, in a corner of the back buffer, and that sum is laid over the
-// picture as a single layer, only where the sum is not black. On a software rasteriser this is at
-// most one full-screen pass instead of twelve. The sum of non-negative layers stays below half of
-// full brightness, so the saturating additions give the same result summed first.
+// summed once at the copy's size, in the view's corner right after the copy was taken there and
+// before the picture is drawn, and that sum is laid over the picture as a single layer, only where
+// the sum can be lit. On a software rasteriser this is at most one full-screen pass instead of
+// twelve. The sum of non-negative layers stays below half of full brightness, so the saturating
+// additions give the same result summed first.
+//
+// Where the sum can be lit follows from where the copy can be: within the discs' reach of the
+// centre, which every layer magnifies by at most the last layer's zoom. Nothing is read back from
+// the driver, which would have to finish all it was given first.
 #include "scene/glow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "common/gl.h"
+#include "discs/disc_field.h"
 #include "scene/kaleidoscope.h"
 #include "scene/pushed_projection.h"
 #include "scene/scene_state.h"
@@ -32,35 +40,27 @@ void overlayQuad(float s) {
     glVertex2f(640.0f, 0.0f);
 }
 
-// The whole bound texture over the viewport at full strength.
-void wholeTextureQuad() {
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    overlayQuad(0.0f);
-    glEnd();
-}
-
-// The sum is laid over in tiles of this many texels square, and only where it is not black.
-constexpr int kGlowTile = 8;
 constexpr int kGlowTiles = kGlowTextureSize / kGlowTile;
 
-int wrapTexel(int texel) {
-    return (texel + kGlowTextureSize) % kGlowTextureSize;
-}
+// Texels of slack around a lit region: one for the rasterised edge, one for each linear filter
+// that reads the texel beyond (the copy's into the layers, the sum's onto the picture).
+constexpr double kLitSlack = 3.0;
 
-// True when a sample anywhere in the tile can read a texel above zero. Linear filtering reads the
-// texels next to the one under the sample, so the tile's own texels and one more on every side
-// count; beyond the texture's edges it repeats.
-bool tileLit(const unsigned char* sum, int column, int row) {
-    for (int y = row * kGlowTile - 1; y <= (row + 1) * kGlowTile; ++y) {
-        const unsigned char* line = sum + static_cast<std::ptrdiff_t>(wrapTexel(y)) * kGlowTextureSize;
-        for (int x = column * kGlowTile - 1; x <= (column + 1) * kGlowTile; ++x) {
-            if (line[wrapTexel(x)] != 0) {
-                return true;
-            }
-        }
+// True when a sample anywhere in the tile can read a lit texel of the sum, which is lit only within
+// `reach` (half-axes in texels) of the texture's centre. Beyond the texture's edges the filter
+// repeats it, so a lit region that comes near an edge lights every tile.
+bool tileLit(const GlowReach& reach, int column, int row) {
+    const double centre = 0.5 * kGlowTextureSize;
+    const double halfX = reach.across + kLitSlack;
+    const double halfY = reach.up + kLitSlack;
+    if (halfX >= centre - 1.0 || halfY >= centre - 1.0) {
+        return true;
     }
-    return false;
+    const double nearestX = std::max({column * kGlowTile - centre, 0.0, centre - (column + 1) * kGlowTile});
+    const double nearestY = std::max({row * kGlowTile - centre, 0.0, centre - (row + 1) * kGlowTile});
+    const double x = nearestX / halfX;
+    const double y = nearestY / halfY;
+    return x * x + y * y <= 1.0;
 }
 
 // The part of the whole-texture quad over texels [x0, x1) x [y0, y1), corners in the same order.
@@ -82,17 +82,17 @@ void overlayPart(int x0, int x1, int y0, int y1) {
 
 // The bound sum texture over the viewport's lit tiles only: adding black changes nothing. Each run
 // of lit tiles along a row is one quad.
-void litTilesQuads(const unsigned char* sum) {
+void litTilesQuads(const GlowLitTiles& lit) {
     glBegin(GL_QUADS);
     for (int row = 0; row < kGlowTiles; ++row) {
         int column = 0;
         while (column < kGlowTiles) {
-            if (!tileLit(sum, column, row)) {
+            if (!lit[static_cast<std::size_t>(row * kGlowTiles + column)]) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < kGlowTiles && tileLit(sum, column, row)) {
+            while (column < kGlowTiles && lit[static_cast<std::size_t>(row * kGlowTiles + column)]) {
                 ++column;
             }
             overlayPart(first * kGlowTile, column * kGlowTile, row * kGlowTile, (row + 1) * kGlowTile);
@@ -148,9 +148,6 @@ void Kaleidoscope::setUpGlow() {
     }
     // In colour, with an alpha of its own, so that its texels can go on the picture as they are.
     glowSumTexture = makeTexture(4, GL_RGBA, GL_LINEAR);
-    glowSumPixels.assign(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize, 0);
-    // Put back texel for pixel: every colour bit, no filtering.
-    glowCornerTexture = makeTexture(4, GL_RGBA, GL_NEAREST);
     // Made last, so it is the one left bound.
     glowTexture = makeTexture(4, GL_RGBA, GL_LINEAR);
 }
@@ -159,7 +156,6 @@ void Kaleidoscope::deleteGlow() {
     // The shell ends the scene before its window, so the context that made the textures is current.
     deleteTexture(&glowTexture);
     deleteTexture(&glowSumTexture);
-    deleteTexture(&glowCornerTexture);
 }
 
 bool Kaleidoscope::glowActive() const {
@@ -175,17 +171,20 @@ void Kaleidoscope::captureGlow(const MirrorWedge& wedge) {
     const SceneViewport corner = pass.target();
     glBindTexture(GL_TEXTURE_2D, glowTexture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, corner.x, corner.y, corner.width, corner.height, 0);
-    // The small copy never reaches the screen. The frame's clear has wiped the rest of the buffer
-    // and only this viewport's corner was drawn on since, so the corner alone is wiped again; the
-    // figures already drawn on other monitors stay.
-    glScissor(corner.x, corner.y, corner.width, corner.height);
-    glEnable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    const SceneViewport& view = pass.view;
-    glViewport(view.x, view.y, view.width, view.height);
+    glowCopyReach = figureReach(pass);
+    sumGlowLayers(kGlowLayers, kGlowStep);
 }
 
+GlowReach Kaleidoscope::figureReach(const FigurePass& pass) const {
+    // Every copy of the figure lies within the reach of the discs it is drawn from, all of them
+    // when the figure is drawn uncut; the projection shows one unit either side of the centre at
+    // unit distance vertically, and the view's aspect ratio's share of that across.
+    const double reach = discField->reachAtUnitDistance();
+    const SceneViewport target = pass.target();
+    const double aspect =
+        pass.view.height > 0 ? static_cast<double>(pass.view.width) / pass.view.height : 1.0;
+    return {reach * 0.5 * target.width / aspect, reach * 0.5 * target.height};
+}
 void beginGlowOverlay(GLuint texture) {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
@@ -218,44 +217,53 @@ void drawGlowLayers(int layers, float step) {
     glEnd();
 }
 
-void Kaleidoscope::sumGlowLayers(const SceneViewport& corner, int layers, float step) {
+void Kaleidoscope::sumGlowLayers(int layers, float step) {
+    // The view's corner held the copy and nothing else yet: the picture is drawn after.
+    const SceneViewport& view = activeViewport;
+    const SceneViewport corner = glowCopyPass(view).target();
     glViewport(corner.x, corner.y, corner.width, corner.height);
     glScissor(corner.x, corner.y, corner.width, corner.height);
     glEnable(GL_SCISSOR_TEST);
-    // Black, as the frame clears to, so that the corner holds the layers alone.
+    // Black, so that the corner holds the layers alone; the wipe after uses the frame's colour.
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    glPopAttrib();
+    beginGlowOverlay(glowTexture);
+    pushOverlayProjection();
     drawGlowLayers(layers, step);
+    popOverlayProjection();
     glBindTexture(GL_TEXTURE_2D, glowSumTexture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, corner.x, corner.y, corner.width, corner.height);
-    // The copy is grey: its red is the sum.
-    glReadPixels(corner.x, corner.y, corner.width, corner.height, GL_RED, GL_UNSIGNED_BYTE,
-                 glowSumPixels.data());
-    glDisable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, glowCornerTexture);
-    wholeTextureQuad();
-    glEnable(GL_BLEND);
+    // The small copy and its sum never reach the screen. The frame's clear has wiped the rest of
+    // the buffer and only this view's corner was drawn on since, so the corner alone is wiped
+    // again; the figures already drawn on other monitors stay.
+    glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-}
-
-void Kaleidoscope::drawGlow(int layers, float step) {
-    // The picture already fills the view, so the summing borrows the view's lower-left corner, the
-    // size of the glow's copy, and puts the picture's pixels back afterwards.
-    const SceneViewport& view = activeViewport;
-    const SceneViewport corner = glowCopyPass(view).target();
-    beginGlowOverlay(glowCornerTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, corner.x, corner.y, corner.width, corner.height);
-    pushOverlayProjection();
-    sumGlowLayers(corner, layers, step);
+    endGlowOverlay();
     glViewport(view.x, view.y, view.width, view.height);
 
+    // Layer k stretches the copy's central part from k * step to 1 - k * step over the whole sum,
+    // magnifying what is lit by 1 / (1 - 2 k step); the last layer the most.
+    const float last = static_cast<float>(std::max(layers - 1, 0)) * step;
+    const double zoom = last < 0.5f ? 1.0 / (1.0 - 2.0 * last) : HUGE_VAL;
+    const GlowReach sumReach{glowCopyReach.across * zoom, glowCopyReach.up * zoom};
+    for (int row = 0; row < kGlowTiles; ++row) {
+        for (int column = 0; column < kGlowTiles; ++column) {
+            glowLitTiles[static_cast<std::size_t>(row * kGlowTiles + column)] =
+                tileLit(sumReach, column, row);
+        }
+    }
+}
+
+void Kaleidoscope::drawGlow() {
     // The sum already carries the layers' strengths: its grey texels are added as they are. Mesa's
     // software rasteriser adds a replacing texture faster than a modulated one.
-    glBindTexture(GL_TEXTURE_2D, glowSumTexture);
+    beginGlowOverlay(glowSumTexture);
+    pushOverlayProjection();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBlendFunc(GL_ONE, GL_ONE);
-    litTilesQuads(glowSumPixels.data());
+    litTilesQuads(glowLitTiles);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     popOverlayProjection();

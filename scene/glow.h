@@ -2,9 +2,21 @@
 // lays the glow layers over the whole viewport, and the layers themselves.
 #pragma once
 
+#include <array>
+
 #include "common/gl.h"
 
 constexpr int kGlowTextureSize = 128;
+// The glow's sum is laid over in tiles of this many texels square, only those where it can be lit.
+constexpr int kGlowTile = 8;
+using GlowLitTiles = std::array<bool, (kGlowTextureSize / kGlowTile) * (kGlowTextureSize / kGlowTile)>;
+
+// How far from the centre of the glow's copy, or of its sum, anything can be lit: half-axes in
+// texels, across and up.
+struct GlowReach {
+    double across;
+    double up;
+};
 // Each frame's overlay: twelve layers, each zoomed a further 0.02 of the copy into its centre.
 constexpr int kGlowLayers = 12;
 constexpr float kGlowStep = 0.02f;

@@ -42,6 +42,8 @@ Kaleidoscope::Kaleidoscope(std::int32_t w, std::int32_t h) {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     setUpGlow();
+    textureLodBias = textureLodBiasPresent(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                                           reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
 }
 
 Kaleidoscope::~Kaleidoscope() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scene/figure_pass.h"
+#include "scene/glow.h"
 #include "scene/mirror_wedge.h"
 #include "scene/scene_settings.h"
 #include "scene/scene_viewport.h"
@@ -72,10 +73,14 @@ public:
     void selectRandomWedge(bool animate);
     const MirrorWedge& wedgeForFrame();
 
-    // The glow's small copy of the figure in the active viewport's corner, into the glow texture.
+    // The glow's small copy of the figure in the active viewport's corner, into the glow texture,
+    // and its layers summed there, before the picture is drawn.
     void captureGlow(const MirrorWedge& wedge);
-    // The glow over the active viewport's picture.
-    void drawGlow(int layers, float step);
+    // The glow texture's `layers` layers summed in the active viewport's corner, which holds
+    // nothing of the picture yet, into the sum texture; lit only within `glowCopyReach`.
+    void sumGlowLayers(int layers, float step);
+    // The summed glow over the active viewport's picture.
+    void drawGlow();
     // Glow for this frame: supported, not switched off, and a viewport no smaller than the copy.
     bool glowActive() const;
     // Viewport and projection for a figure filling `area`, which the glow then goes over.
@@ -112,12 +117,13 @@ public:
     bool glowOff = false;
     // Set by a fixed wedge count: the random changes keep the wedge; the keys still choose it.
     bool wedgeHeld = false;
-    // The glow's layers summed at the copy's size, and the corner of the picture the summing
-    // borrows, both made by the scene in its own context (0 without glow).
+    // The glow's layers summed at the copy's size, made by the scene in its own context (0
+    // without glow).
     GLuint glowSumTexture = 0;
-    GLuint glowCornerTexture = 0;
-    // The glow's summed copy as read back each frame, to find where the overlay adds anything.
-    std::vector<unsigned char> glowSumPixels;
+    // Where the glow's copy can be lit, as the last capture drew it (the whole copy before any),
+    // and the tiles of the overlay where its sum can be.
+    GlowReach glowCopyReach{kGlowTextureSize, kGlowTextureSize};
+    GlowLitTiles glowLitTiles{};
     // Told of every step of every frame when set; the program itself sets none.
     const FrameStepObserver* stepObserver = nullptr;
     // Asked where each view is drawn when set; without it every view lies in the window's one
@@ -126,6 +132,9 @@ public:
     // Draws the discs of every copy even where one wedge's image laid around the centre would do;
     // the tests compare the two.
     bool drawsEveryCopy = false;
+    // The context can sample textures at a coarser mip level than the pixels drawn ask for
+    // (EXT_texture_lod_bias, or OpenGL 1.4); small views draw their wedge finer with it.
+    bool textureLodBias = false;
     // The mirrored figure's one wedge, the same drawn small for the glow's copy of the figure,
     // and the directions of the copies' sides around the centre.
     WedgeImage wedgeImage;
@@ -144,9 +153,8 @@ private:
     void copyView(const SceneViewport& from, const SceneViewport& to) const;
     void setUpGlow();
     void deleteGlow();
-    // The glow's layers summed in the view's `corner`, the sum copied and read back, and the
-    // picture's pixels put back in the corner.
-    void sumGlowLayers(const SceneViewport& corner, int layers, float step);
+    // Where the pass's figure can be lit in the pixels it draws into.
+    GlowReach figureReach(const FigurePass& pass) const;
     // Every copy's discs drawn, each cut to its wedge, or the one uncut copy without mirrors.
     void drawEveryCopy(const MirrorWedge& wedge, const PlacedDisc* placed, int count);
     // The mirrored figure laid around the centre from one wedge drawn once; false, with nothing

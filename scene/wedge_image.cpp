@@ -16,10 +16,19 @@
 // images of one another; but each is still the same picture, turned and then squeezed, which a
 // textured triangle draws as well. There the wedge is drawn small, with square pixels as many per
 // unit as the squeezed copy's, and laid squeezed.
+//
+// On a small view the discs are a few pixels across and the masks are sampled at a coarse mip
+// level, whose detail comes near a pixel: a copy's linear filtering, half a pixel off the wedge's
+// own grid, would soften it visibly. There the wedge is drawn finer, with several pixels for each
+// of the view's, sampling the masks at the level the view's own pixels would (a LOD bias), and the
+// copies' filtering brings it down to the view's pixels. The finer wedge is larger than the view's
+// corner, so it is drawn and copied into its textures in tiles of the view's size.
 #include "scene/wedge_image.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "common/angles.h"
@@ -35,8 +44,24 @@ namespace {
 // filtering reads a texel beyond where a copy ends.
 constexpr int kApexInset = 3;
 constexpr double kSideMargin = 2.0;
-// Viewports less high than this draw every copy.
-constexpr int kSmallestWedgeImageViewport = 480;
+// Passes less high than this draw the wedge finer, by up to kFinestWedge times the view's pixels
+// (the glow's copy, blurred before it shows, by up to kFinestGlowWedge).
+constexpr double kSharpViewHeight = 672.0;
+constexpr double kFinestWedge = 6.0;
+constexpr double kFinestGlowWedge = 2.0;
+// Without a LOD bias, views less high than this draw every copy.
+constexpr int kPlainWedgeViewHeight = 480;
+// Each tile is a point where the rasteriser must finish all it was given before the copy; a wedge
+// of more tiles than this costs more than drawing every copy's few pixels (the smallest views).
+constexpr int kMostWedgeTiles = 4;
+
+// EXT_texture_lod_bias, core since OpenGL 1.4, which a 1.1 header does not name.
+#ifndef GL_TEXTURE_FILTER_CONTROL_EXT
+#define GL_TEXTURE_FILTER_CONTROL_EXT 0x8500
+#endif
+#ifndef GL_TEXTURE_LOD_BIAS_EXT
+#define GL_TEXTURE_LOD_BIAS_EXT 0x8501
+#endif
 
 int powerOfTwoAtLeast(int n) {
     int power = 1;
@@ -100,8 +125,8 @@ struct WedgeCorner {
 // sides; only a wedge narrower than a right angle fits the corner this way, as every
 // configuration's is. The wedge is drawn in the area's corner with its apex at the centre of a
 // viewport of `scratch` pixels, which falls between pixels, or on one's middle for an odd size.
-bool placeWedgeCorner(const SceneViewport& area, const SceneViewport& target, const SceneViewport& scratch,
-                      const PixelScale& scale, float angleDegrees, double discs, WedgeCorner* corner) {
+bool placeWedgeCorner(const SceneViewport& target, const SceneViewport& scratch, const PixelScale& scale,
+                      float angleDegrees, double discs, WedgeCorner* corner) {
     if (angleDegrees <= 0.0f || angleDegrees >= 90.0f) {
         return false;
     }
@@ -115,7 +140,7 @@ bool placeWedgeCorner(const SceneViewport& area, const SceneViewport& target, co
     corner->width = static_cast<int>(std::ceil(corner->apexX + corner->reach + kSideMargin)) + 1;
     corner->height =
         static_cast<int>(std::ceil(corner->apexY + corner->reach * std::sin(angle) + kSideMargin)) + 1;
-    return corner->width <= area.width && corner->height <= area.height;
+    return true;
 }
 
 // The logo strip's pixels in the viewport, a pixel wider all round, within the viewport.
@@ -147,9 +172,9 @@ double farthestDistance(const PixelBox& box, const SceneViewport& area) {
 // The part of the corner whose coverage the logo's box needs: every copy's pixels at the box's
 // distances from the centre, with the filter's reach and the side margins around them.
 PixelBox logoDistances(const SceneViewport& area, const PixelBox& logo, const WedgeCorner& corner,
-                       float angleDegrees) {
-    const double nearest = nearestDistance(logo, area);
-    const double farthest = farthestDistance(logo, area);
+                       float angleDegrees, double fineness) {
+    const double nearest = nearestDistance(logo, area) * fineness;
+    const double farthest = farthestDistance(logo, area) * fineness;
     const double angle = angleDegrees * kRadiansPerDegree;
     constexpr int kBorder = 3;
     return {std::max(static_cast<int>(std::floor(corner.apexX + nearest * std::cos(angle))) - kBorder, 0), 0,
@@ -176,24 +201,106 @@ void copyTriangle(const WedgeImage& image, const WedgeCorner& corner, const Pixe
     glVertex2d(centreX + across * std::cos(second), centreY + up * std::sin(second));
 }
 
+// Whether any of the wedge's pixels, its margins included, can lie in the corner's box: a box
+// beyond the wedge's reach, or wholly beyond its second side, holds none. The first side runs
+// along the corner's bottom, below every box.
+bool wedgeReaches(const WedgeCorner& corner, float angleDegrees, const PixelBox& box) {
+    const double nearestX = std::max({box.left - corner.apexX, 0.0, corner.apexX - box.right});
+    const double nearestY = std::max({box.bottom - corner.apexY, 0.0, corner.apexY - box.top});
+    const double slack = kSideMargin + 1.0;
+    if (std::hypot(nearestX, nearestY) > corner.reach + slack) {
+        return false;
+    }
+    const double angle = angleDegrees * kRadiansPerDegree;
+    // How far the box's nearest corner lies beyond the second side, along its outward normal.
+    const double beyond = std::min(-std::sin(angle) * (box.right - corner.apexX),
+                                   -std::sin(angle) * (box.left - corner.apexX)) +
+                          std::cos(angle) * (box.bottom - corner.apexY);
+    return beyond <= slack;
+}
+
+// The discs' boxes in the corner's pixels, each a pixel larger all round: the wedge is drawn
+// turned so that the figure's +y runs along the corner's bottom.
+void discBoxes(const PlacedDisc* placed, int count, const WedgeCorner& corner, double pixelsPerUnitAtEye,
+               PixelBox* boxes) {
+    for (int i = 0; i < count; ++i) {
+        double left = HUGE_VAL;
+        double right = -HUGE_VAL;
+        double bottom = HUGE_VAL;
+        double top = -HUGE_VAL;
+        for (int v = 0; v < placed[i].vertexCount; ++v) {
+            const DiscVertex& vertex = placed[i].vertices[v];
+            const double distance = kEyeDistance - vertex.z;
+            if (distance <= 1.0) {
+                left = bottom = -HUGE_VAL;  // at the near plane or behind it: in every tile
+                right = top = HUGE_VAL;
+                break;
+            }
+            const double x = corner.apexX - vertex.y * pixelsPerUnitAtEye / distance;
+            const double y = corner.apexY + vertex.x * pixelsPerUnitAtEye / distance;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+        const auto pixel = [](double value, double limit) {
+            return static_cast<int>(std::max(-limit, std::min(value, limit)));
+        };
+        constexpr double kLimit = 1 << 20;
+        boxes[i] = {pixel(std::floor(left), kLimit) - 1, pixel(std::floor(bottom), kLimit) - 1,
+                    pixel(std::ceil(right), kLimit) + 1, pixel(std::ceil(top), kLimit) + 1};
+    }
+}
+
+bool boxesMeet(const PixelBox& a, const PixelBox& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// Draws the part of the corner within `box` by tiles of the area's size, each into the area's own
+// corner through the viewport shifted by the tile's place, and copies each into `texture` at that
+// place, wiping it after. `draw` draws the wedge's discs that reach the tile.
+template <typename Draw>
+void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const WedgeCorner& corner,
+                  float angleDegrees, const PixelBox& box, GLuint texture, Draw draw) {
+    for (int bottom = box.bottom; bottom < box.top; bottom += area.height) {
+        for (int left = box.left; left < box.right; left += area.width) {
+            const PixelBox tile{left, bottom, std::min(left + area.width, box.right),
+                                std::min(bottom + area.height, box.top)};
+            if (!wedgeReaches(corner, angleDegrees, tile)) {
+                continue;
+            }
+            glViewport(area.x + kApexInset - scratch.width / 2 - tile.left,
+                       area.y + kApexInset - scratch.height / 2 - tile.bottom, scratch.width, scratch.height);
+            const int tileWidth = tile.right - tile.left;
+            const int tileHeight = tile.top - tile.bottom;
+            glScissor(area.x, area.y, tileWidth, tileHeight);
+            draw(tile);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, tile.left, tile.bottom, area.x, area.y, tileWidth,
+                                tileHeight);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+}
+
 // The wedge into the image's textures, from the area's corner, its coverage only in the
 // `coverage` part of the corner (none when empty): drawn through `scratch` with the figure's
 // centre on the apex, `turn` degrees back so that the wedge's first side runs along the bottom.
 // The corner is black but for any of the logo strip that reaches into it, which is wiped first.
+// A wedge drawn finer than the view samples the masks `lodBias` levels coarser than its own
+// pixels would, at the level of the view's.
 void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, const WedgeImage& image,
                   const SceneViewport& area, const SceneViewport& scratch, const PixelScale& scale,
-                  const WedgeCorner& corner, const PixelBox& coverage, bool logoInCorner,
+                  const WedgeCorner& corner, const PixelBox& coverage, bool logoInCorner, float lodBias,
                   const PlacedDisc* placed, int count) {
-    glViewport(area.x + kApexInset - scratch.width / 2, area.y + kApexInset - scratch.height / 2,
-               scratch.width, scratch.height);
     const bool ownProjection = scratch.width != area.width || scratch.height != area.height;
     if (ownProjection) {
         // The scene's projection, at the wedge's square pixels in a viewport of another shape.
         pushFrustumProjection(0.5 * scratch.width / scale.wedge, 0.5 * scratch.height / scale.wedge);
     }
-    glScissor(area.x, area.y, corner.width, corner.height);
     glEnable(GL_SCISSOR_TEST);
     if (logoInCorner) {
+        glScissor(area.x, area.y, std::min(corner.width, area.width), std::min(corner.height, area.height));
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // The sides' planes moved out by the margin, in units of the figure's plane.
@@ -209,26 +316,46 @@ void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, co
     glEnable(GL_CLIP_PLANE0);
     glEnable(GL_CLIP_PLANE1);
     clipWedgeCopy(GL_CCW, plane0, plane1);
-
-    drawPlacedDiscs(placed, count);
-    glBindTexture(GL_TEXTURE_2D, image.colour);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area.x, area.y, corner.width, corner.height);
-    glClear(GL_COLOR_BUFFER_BIT);
-
-    if (coverage.right > coverage.left && coverage.top > coverage.bottom) {
-        const int x = area.x + coverage.left;
-        const int y = area.y + coverage.bottom;
-        const int coverageWidth = coverage.right - coverage.left;
-        const int coverageHeight = coverage.top - coverage.bottom;
-        glScissor(x, y, coverageWidth, coverageHeight);
-        glBindTexture(GL_TEXTURE_2D, discField.discTexture());
-        drawPlacedDiscCoverage(placed, count);
-        glBindTexture(GL_TEXTURE_2D, image.coverage);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, coverage.left, coverage.bottom, x, y, coverageWidth,
-                            coverageHeight);
-        glClear(GL_COLOR_BUFFER_BIT);
+    if (lodBias != 0.0f) {
+        glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, lodBias);
     }
 
+    // A wedge of several tiles draws in each only the discs that reach it.
+    const bool tiled = corner.width > area.width || corner.height > area.height;
+    PixelBox boxes[kDiscCount];
+    if (tiled) {
+        discBoxes(placed, count, corner, scale.wedge, boxes);
+    }
+    PlacedDisc inTile[kDiscCount];
+    const auto drawTile = [&](const PixelBox& tile, bool coverageOnly) {
+        const PlacedDisc* discs = placed;
+        int shown = count;
+        if (tiled) {
+            shown = 0;
+            for (int i = 0; i < count; ++i) {
+                if (boxesMeet(boxes[i], tile)) {
+                    inTile[shown++] = placed[i];
+                }
+            }
+            discs = inTile;
+        }
+        glBindTexture(GL_TEXTURE_2D, discField.discTexture());
+        if (coverageOnly) {
+            drawPlacedDiscCoverage(discs, shown);
+        } else {
+            drawPlacedDiscs(discs, shown);
+        }
+    };
+    captureTiles(area, scratch, corner, wedge.angle, {0, 0, corner.width, corner.height}, image.colour,
+                 [&](const PixelBox& tile) { drawTile(tile, false); });
+    if (coverage.right > coverage.left && coverage.top > coverage.bottom) {
+        captureTiles(area, scratch, corner, wedge.angle, coverage, image.coverage,
+                     [&](const PixelBox& tile) { drawTile(tile, true); });
+    }
+
+    if (lodBias != 0.0f) {
+        glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, 0.0f);
+    }
     endWedgeClipping();
     discField.endDraw();
     glPopMatrix();
@@ -249,10 +376,11 @@ int lastSlot(const MirrorWedge& wedge) {
     return wedge.wedgeCount % 2 == 1 ? wedge.wedgeCount - 1 : wedge.wedgeCount - 2;
 }
 
-// Whether any of the box lies in the corner, both in pixels from the viewport's lower-left corner.
-bool boxInCorner(const PixelBox& box, const WedgeCorner& corner) {
-    return box.right > box.left && box.top > box.bottom && box.left < corner.width &&
-           box.bottom < corner.height;
+// Whether any of the box lies in the part of the area that the corner's tiles are drawn in, both
+// in pixels from the area's lower-left corner.
+bool boxInCorner(const PixelBox& box, const WedgeCorner& corner, const SceneViewport& area) {
+    return box.right > box.left && box.top > box.bottom && box.left < std::min(corner.width, area.width) &&
+           box.bottom < std::min(corner.height, area.height);
 }
 
 // Whether the corner lies within the viewport of `scratch` pixels centred on the apex.
@@ -261,16 +389,47 @@ bool scratchHoldsCorner(const SceneViewport& scratch, const WedgeCorner& corner)
            corner.height <= kApexInset + scratch.height - scratch.height / 2;
 }
 
-// How the pass's wedge is drawn: at what scale, through which viewport, and where in the corner.
+// How the pass's wedge is drawn: at what scale, through which viewport, and where in the corner;
+// `fineness` is the wedge's pixels per target pixel along the finer direction.
 struct WedgePlan {
     PixelScale scale;
     SceneViewport scratch;
     WedgeCorner corner;
+    double fineness;
 };
 
-// The plan for the pass's figure, or false where its wedge does not fit the view's corner.
-bool planWedge(const FigurePass& pass, float angleDegrees, const PlacedDisc* placed, int count,
-               WedgePlan* plan) {
+// How many times finer than the pass's own pixels its wedge is drawn: 1 on a pass high enough.
+// False where the view is too low for a wedge at its own pixels and the masks cannot be sampled
+// coarser than the pixels drawn: there every copy is drawn.
+bool wedgeFineness(const FigurePass& pass, bool lodBias, double* fineness) {
+    const int height = pass.target().height;
+    *fineness = 1.0;
+    if (!lodBias) {
+        return pass.view.height >= kPlainWedgeViewHeight;
+    }
+    if (height < kSharpViewHeight) {
+        const double finest = pass.copy == FigureCopy::Full ? kFinestWedge : kFinestGlowWedge;
+        *fineness = std::min(kSharpViewHeight / std::max(height, 1), finest);
+    }
+    return true;
+}
+
+// How many of the area's tiles the wedge reaches in its corner.
+int tilesReached(const SceneViewport& area, const WedgeCorner& corner, float angleDegrees) {
+    int tiles = 0;
+    for (int bottom = 0; bottom < corner.height; bottom += area.height) {
+        for (int left = 0; left < corner.width; left += area.width) {
+            const PixelBox tile{left, bottom, std::min(left + area.width, corner.width),
+                                std::min(bottom + area.height, corner.height)};
+            tiles += wedgeReaches(corner, angleDegrees, tile) ? 1 : 0;
+        }
+    }
+    return tiles;
+}
+
+// The plan for the pass's figure, or false where its wedge is too large for the textures.
+bool planWedge(const FigurePass& pass, float angleDegrees, double fineness, const PlacedDisc* placed,
+               int count, WedgePlan* plan) {
     const SceneViewport& area = pass.view;
     const SceneViewport target = pass.target();
     // The view's own figure, or the glow's squeezed copy of it: there the wedge is drawn small,
@@ -282,20 +441,23 @@ bool planWedge(const FigurePass& pass, float angleDegrees, const PlacedDisc* pla
     // of the centre vertically.
     PixelScale& scale = plan->scale;
     scale = {0.0, target.width * 0.5 * area.height / area.width, target.height * 0.5};
-    scale.wedge = full ? scale.up : std::sqrt(scale.across * scale.up);
+    scale.wedge = (full ? scale.up : std::sqrt(scale.across * scale.up)) * fineness;
+    plan->fineness = fineness;
     const double reach = discsReach(placed, count, scale.wedge);
     // The viewport the wedge is drawn through, centred on its apex in the area's corner: the
-    // area's own size, or for the small wedge a square of an even size that holds the corner.
-    plan->scratch = {area.x, area.y, full ? area.width : 0, full ? area.height : 0};
-    if (!placeWedgeCorner(area, target, plan->scratch, scale, angleDegrees, reach, &plan->corner)) {
+    // area's own size, or for the small or the finer wedge a square of an even size that holds
+    // the corner.
+    const bool ownScale = full && fineness == 1.0;
+    plan->scratch = {area.x, area.y, ownScale ? area.width : 0, ownScale ? area.height : 0};
+    if (!placeWedgeCorner(target, plan->scratch, scale, angleDegrees, reach, &plan->corner)) {
         return false;
     }
     // Centred on the apex, the area's own viewport reaches only half its size past it. A wedge
     // that reaches farther, as on a portrait screen, is drawn through a square like the small one.
-    if (full && !scratchHoldsCorner(plan->scratch, plan->corner)) {
+    if (ownScale && !scratchHoldsCorner(plan->scratch, plan->corner)) {
         plan->scratch.width = 0;
         plan->scratch.height = 0;
-        if (!placeWedgeCorner(area, target, plan->scratch, scale, angleDegrees, reach, &plan->corner)) {
+        if (!placeWedgeCorner(target, plan->scratch, scale, angleDegrees, reach, &plan->corner)) {
             return false;
         }
     }
@@ -465,17 +627,28 @@ void deleteWedgeImage(WedgeImage* image) {
     *image = WedgeImage{};
 }
 
+bool textureLodBiasPresent(const char* version, const char* extensions) {
+    int major = 0;
+    int minor = 0;
+    if (version != nullptr && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+        (major > 1 || (major == 1 && minor >= 4))) {
+        return true;
+    }
+    return extensions != nullptr && std::strstr(extensions, "GL_EXT_texture_lod_bias") != nullptr;
+}
+
 bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, const FigurePass& pass,
                                             const PlacedDisc* placed, int count) {
     const SceneViewport& area = pass.view;
-    // A small viewport costs little to fill, and there the turned copies' resampling would show
-    // against the finer discs.
-    if (drawsEveryCopy || area.height < kSmallestWedgeImageViewport || !discField->shapedByAlpha()) {
+    if (drawsEveryCopy || !discField->shapedByAlpha()) {
         return false;
     }
     WedgePlan plan{};
     WedgeImage& image = pass.copy == FigureCopy::Full ? wedgeImage : glowWedgeImage;
-    if (!planWedge(pass, wedge.angle, placed, count, &plan) ||
+    double fineness = 1.0;
+    if (!wedgeFineness(pass, textureLodBias, &fineness) ||
+        !planWedge(pass, wedge.angle, fineness, placed, count, &plan) ||
+        tilesReached(area, plan.corner, wedge.angle) > kMostWedgeTiles ||
         !fitWedgeImage(&image, plan.corner.width, plan.corner.height)) {
         return false;
     }
@@ -483,18 +656,19 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, const Figu
     // Where a copy goes over anything but black, what lies under it must be dimmed by its
     // coverage first: over the logo, and where the last copies overlap the first.
     const PixelBox logo = logoBox(area, 0.5 * area.height);
-    const bool logoInCorner = pass.overLogo && boxInCorner(logo, plan.corner);
-    const bool overLogo = pass.overLogo && (logoInCorner || nearestDistance(logo, area) < plan.corner.reach);
+    const bool logoInCorner = pass.overLogo && boxInCorner(logo, plan.corner, area);
+    const bool overLogo =
+        pass.overLogo && (logoInCorner || nearestDistance(logo, area) * plan.fineness < plan.corner.reach);
     const bool overlapping = overlapsEarlier(wedge, lastSlot(wedge));
     // The coverage of the whole wedge where copies overlap, else of the logo's part at most.
     PixelBox coverage{0, 0, 0, 0};
     if (overlapping) {
         coverage = {0, 0, plan.corner.width, plan.corner.height};
     } else if (overLogo) {
-        coverage = logoDistances(area, logo, plan.corner, wedge.angle);
+        coverage = logoDistances(area, logo, plan.corner, wedge.angle, plan.fineness);
     }
     captureWedge(*discField, figureTurn(sceneTime), wedge, image, area, plan.scratch, plan.scale, plan.corner,
-                 coverage, logoInCorner, placed, count);
+                 coverage, logoInCorner, static_cast<float>(std::log2(plan.fineness)), placed, count);
     layWedgeImage(*discField, wedgeSides, figureTurn(sceneTime), wedge, pass, image, plan,
                   overLogo ? &logo : nullptr);
     return true;

@@ -26,3 +26,6 @@ struct PixelBox {
 // largest texture is smaller.
 bool fitWedgeImage(WedgeImage* image, int width, int height);
 void deleteWedgeImage(WedgeImage* image);
+// Whether a context of this version and extension string samples textures with a LOD bias
+// (EXT_texture_lod_bias, core since OpenGL 1.4); null strings (no current context) do not.
+bool textureLodBiasPresent(const char* version, const char* extensions);

@@ -6,8 +6,9 @@
 //
 // Each configuration has its own bounds, a little above what the faster drawing measures here, so
 // that a real fault shows even where it stays inside the program's general limits (mean 1.0,
-// 99.5th percentile 12). Without the glow the pictures agree but for lone pixels along the wedges'
-// sides and the clear texels of the masks; the glow's sum differs from the layers by a level or two.
+// 99.5th percentile 12). Without mirrors the pictures agree but for lone pixels and the clear
+// texels of the masks; with them the copies laid from one wedge are resampled once, which moves
+// the discs' finest detail by a few levels; the glow's sum differs from the layers by a level or two.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,18 +41,33 @@ struct Case {
     int height = kSize;
 };
 
+// At every size the mirrored figure and the glow's copy of it are laid from one wedge each; below
+// full HD the wedge is drawn finer than the view, in tiles of the view's size.
 const Case kCases[] = {
     {"TenWedgesGlowOffMirrorsOff", kTenWedges, false, false, 0.002, 0},
-    {"TenWedgesGlowOffMirrorsOn", kTenWedges, false, true, 0.003, 0},
+    {"TenWedgesGlowOffMirrorsOn", kTenWedges, false, true, 0.55, 8},
     {"TenWedgesGlowOnMirrorsOff", kTenWedges, true, false, 0.21, 2},
-    {"TenWedgesGlowOnMirrorsOn", kTenWedges, true, true, 0.62, 3},
+    {"TenWedgesGlowOnMirrorsOn", kTenWedges, true, true, 0.95, 8},
     {"TwentyFourWedgesGlowOffMirrorsOff", kTwentyFourWedges, false, false, 0.002, 0},
-    {"TwentyFourWedgesGlowOffMirrorsOn", kTwentyFourWedges, false, true, 0.004, 0},
+    {"TwentyFourWedgesGlowOffMirrorsOn", kTwentyFourWedges, false, true, 0.58, 9},
     {"TwentyFourWedgesGlowOnMirrorsOff", kTwentyFourWedges, true, false, 0.17, 2},
-    {"TwentyFourWedgesGlowOnMirrorsOn", kTwentyFourWedges, true, true, 0.58, 2},
-    // At full HD the mirrored figure and the glow's copy of it are laid from one wedge each.
+    {"TwentyFourWedgesGlowOnMirrorsOn", kTwentyFourWedges, true, true, 0.95, 10},
     {"TenWedgesGlowOnMirrorsOnFullHd", kTenWedges, true, true, 0.6, 8, 1920, 1080},
     {"TwentyFourWedgesGlowOnMirrorsOnFullHd", kTwentyFourWedges, true, true, 0.62, 8, 1920, 1080},
+    // A settings dialog's preview.
+    {"TenWedgesGlowOffMirrorsOffPreview", kTenWedges, false, false, 0.002, 0, 320, 240},
+    {"TenWedgesGlowOffMirrorsOnPreview", kTenWedges, false, true, 0.42, 7, 320, 240},
+    {"TenWedgesGlowOnMirrorsOffPreview", kTenWedges, true, false, 0.17, 2, 320, 240},
+    {"TenWedgesGlowOnMirrorsOnPreview", kTenWedges, true, true, 0.78, 8, 320, 240},
+    {"TwentyFourWedgesGlowOffMirrorsOffPreview", kTwentyFourWedges, false, false, 0.002, 0, 320, 240},
+    {"TwentyFourWedgesGlowOffMirrorsOnPreview", kTwentyFourWedges, false, true, 0.45, 9, 320, 240},
+    {"TwentyFourWedgesGlowOnMirrorsOffPreview", kTwentyFourWedges, true, false, 0.14, 2, 320, 240},
+    {"TwentyFourWedgesGlowOnMirrorsOnPreview", kTwentyFourWedges, true, true, 0.8, 9, 320, 240},
+    // The Windows preview, too low for the glow: the wedge at six times the view's pixels.
+    {"TenWedgesMirrorsOffWindowsPreview", kTenWedges, true, false, 0.002, 0, 152, 112},
+    {"TenWedgesMirrorsOnWindowsPreview", kTenWedges, true, true, 0.52, 12, 152, 112},
+    {"TwentyFourWedgesMirrorsOffWindowsPreview", kTwentyFourWedges, true, false, 0.002, 0, 152, 112},
+    {"TwentyFourWedgesMirrorsOnWindowsPreview", kTwentyFourWedges, true, true, 0.55, 12, 152, 112},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -119,11 +135,11 @@ INSTANTIATE_TEST_SUITE_P(WedgesGlowAndMirrors, FramePicture, testing::ValuesIn(k
 namespace {
 
 // The glow's small copy, as the frame's first pass draws it, against the figure drawn small the
-// straightforward way: at 256x256 every copy's discs are drawn, at full HD the copy is laid from
-// a small wedge. Bounds a little above what each measures here.
+// straightforward way: laid from a small wedge at both sizes. Bounds a little above what each
+// measures here.
 const Case kGlowCopyCases[] = {
-    {"TenWedges", kTenWedges, true, true, 0.002, 0},
-    {"TwentyFourWedges", kTwentyFourWedges, true, true, 0.002, 0},
+    {"TenWedges", kTenWedges, true, true, 0.47, 6},
+    {"TwentyFourWedges", kTwentyFourWedges, true, true, 0.65, 6},
     {"TenWedgesFullHd", kTenWedges, true, true, 0.7, 9, 1920, 1080},
     {"TwentyFourWedgesFullHd", kTwentyFourWedges, true, true, 0.7, 9, 1920, 1080},
 };

@@ -180,7 +180,8 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
     GLdouble projectionBefore[16], projectionAfter[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projectionBefore);
 
-    scene->drawGlow(12, 0.02f);
+    scene->sumGlowLayers(12, 0.02f);
+    scene->drawGlow();
 
     glGetDoublev(GL_PROJECTION_MATRIX, projectionAfter);
     EXPECT_TRUE(std::equal(projectionBefore, projectionBefore + 16, projectionAfter));
@@ -214,10 +215,11 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
     }
 }
 
-TEST_F(GlowTest, TheSummingPutsBackTheCornerItBorrowsPixelForPixel) {
-    // A dark copy adds nothing, so the picture must come out exactly as it went in, including the
-    // lower-left corner of the viewport, where the layers are summed. A viewport away from the
-    // window's origin keeps its corner there, and nothing outside the viewport changes.
+TEST_F(GlowTest, TheSummingWipesOnlyItsViewsCornerAndADarkSumAddsNothing) {
+    // The layers are summed in the lower-left corner of the view, the size of the glow's copy,
+    // before the picture is drawn there; the corner is left black as the frame cleared it. A view
+    // away from the window's origin keeps its corner there, and nothing outside it changes. A
+    // dark copy sums to black, and laying it over the picture must leave every pixel as it was.
     const std::vector<GLubyte> dark(kGlowTextureSize * kGlowTextureSize, 0);
     setClockMs(5000);
     scene->glowOff = true;
@@ -228,21 +230,75 @@ TEST_F(GlowTest, TheSummingPutsBackTheCornerItBorrowsPixelForPixel) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, kGlowTextureSize, kGlowTextureSize, 0, GL_LUMINANCE,
                      GL_UNSIGNED_BYTE, dark.data());
-        const Pixels before = gl->readRgb();
-        scene->useViewport({origin, origin / 2, kWindowSize - origin, kWindowSize - origin});
-        scene->drawGlow(kGlowLayers, kGlowStep);
-        const Pixels after = gl->readRgb();
-        scene->useViewport({0, 0, kWindowSize, kWindowSize});
+        Pixels expected = gl->readRgb();
         std::size_t lit = 0;
-        for (std::uint8_t v : before) {
+        for (std::uint8_t v : expected) {
             lit += v > 0 ? 1 : 0;
         }
-        ASSERT_GT(lit, before.size() / 10) << "a picture to put back";
-        EXPECT_EQ(after, before);
+        ASSERT_GT(lit, expected.size() / 10) << "a picture to keep";
+        const int left = origin;
+        const int bottom = origin / 2;
+        for (int y = bottom; y < bottom + kGlowTextureSize; ++y) {
+            std::fill_n(expected.begin() + (static_cast<std::ptrdiff_t>(y) * kWindowSize + left) * 3,
+                        kGlowTextureSize * 3, 0);
+        }
+        scene->useViewport({left, bottom, kWindowSize - origin, kWindowSize - origin});
+        scene->sumGlowLayers(kGlowLayers, kGlowStep);
+        scene->drawGlow();
+        const Pixels after = gl->readRgb();
+        scene->useViewport({0, 0, kWindowSize, kWindowSize});
+        EXPECT_EQ(after, expected);
         if (HasFailure()) {
-            keepEvidence(before, "glow_corner_before");
+            keepEvidence(expected, "glow_corner_expected");
             keepEvidence(after, "glow_corner_after");
         }
+    }
+}
+
+TEST_F(GlowTest, TheGlowOfAFigureNearTheCentreReachesAsFarAsItsLayers) {
+    // Small discs gathered near the centre: the overlay is laid only where the sum can be lit,
+    // which the discs' reach bounds, and the layers magnify the copy up to the last one's zoom.
+    // The picture must be the one twelve full-size layers give, out to the glow's farthest edge.
+    useFixedField(*scene, 0, 5);
+    setClockMs(4000);
+    for (int i = 0; i < kDiscCount; ++i) {
+        Disc& disc = scene->discField->discs[i];
+        const double direction = 2.0 * M_PI * i / kDiscCount;
+        disc.position = {static_cast<float>(0.9 * std::cos(direction)),
+                         static_cast<float>(0.9 * std::sin(direction)), 0.0f};
+        disc.size = 0.35f;
+        disc.boxFlag = 0;
+    }
+    scene->updateClock();
+    scene->wedgeHeld = true;
+    scene->glowOff = true;
+    const Pixels plain = frame();
+    scene->glowOff = false;
+    const Pixels program = frame();
+    auto calls = std::make_unique<FrameCalls>();
+    recordFrameCalls(*scene, scene->wedgeForFrame(), true, calls.get());
+    emitFrameCalls(*calls);
+    const Pixels reference = gl->readRgb();
+
+    // Where the figure leaves the picture black, only the glow shows. The summed layers stray
+    // from the layers laid one by one by a level or two; where the overlay is left out, the glow
+    // is missing altogether.
+    std::size_t glowing = 0;
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < program.size(); i += 3) {
+        if (plain[i] != 0 || plain[i + 1] != 0 || plain[i + 2] != 0) {
+            continue;
+        }
+        for (std::size_t k = i; k < i + 3; ++k) {
+            glowing += reference[k] >= 4 ? 1 : 0;
+            missing += reference[k] >= 4 && program[k] + 3 < reference[k] ? 1 : 0;
+        }
+    }
+    ASSERT_GT(glowing, program.size() / 20) << "too little glow beyond the figure to compare";
+    EXPECT_EQ(missing, 0u) << "of " << glowing << " glowing channels beyond the figure";
+    if (HasFailure()) {
+        keepEvidence(program, "glow_centre_program");
+        keepEvidence(reference, "glow_centre_reference");
     }
 }
 
@@ -274,7 +330,8 @@ TEST(GlowEdge, TheSummedGlowFollowsTheLayersAcrossTheLitRegionsEdge) {
     };
 
     blackPicture();
-    scene.drawGlow(kGlowLayers, kGlowStep);
+    scene.sumGlowLayers(kGlowLayers, kGlowStep);
+    scene.drawGlow();
     const Pixels summed = gl.readRgb();
     blackPicture();
     emitGlowLayers(glowTexture, 12, 0.02f);
