@@ -2,7 +2,8 @@
 // drivers speak, as one table of functions that each system fills (x11/, wayland/, and plain SDL
 // for any other driver, such as the offscreen one the tests use). The table is chosen once when
 // the video starts (sdl_display_choice.cpp); the files that implement the Win32 calls only call
-// through it.
+// through it. Each system value-initialises its table and sets every slot by its name, so that a
+// slot added or moved cannot take a neighbour's function.
 #pragma once
 
 #include <vector>
