@@ -37,6 +37,9 @@ struct RunState {
     // which shows a whole figure.
     POINT origin{};
     std::vector<SceneViewport> monitorViewports;
+    // The system said the display is off; nothing is drawn until it says it is on again.
+    bool displayOff = false;
+    HPOWERNOTIFY displayStateNotification = nullptr;
 };
 
 struct GlWindow {

@@ -52,6 +52,8 @@ struct DisplaySystem {
     // drawables (drawIntoWindowArea and copyBetweenWindowDrawables of platform.h).
     GlArea (*drawIntoArea)(PlatformWindow* window, const GlArea& area);
     bool (*copyBetweenDrawables)(PlatformWindow* window, const GlArea& from, const GlArea& to);
+    // Whether anyone can see `area` of the window now (windowAreaSeen of platform.h).
+    bool (*areaSeen)(PlatformWindow* window, const GlArea& area);
     // Shows what the current context drew into the window; false when nothing could be shown.
     bool (*present)(PlatformWindow* window);
     // Releases an SDL window with whatever the system leaves of it in the display server.
@@ -107,6 +109,7 @@ bool nothingToFit(PlatformGlContext* context);
 GlArea whereItLies(PlatformWindow* window, const GlArea& area);
 bool oneDrawable(PlatformWindow* window, const GlArea& from, const GlArea& to);
 bool alwaysFollows(const PlatformWindow& window);
+bool alwaysSeen(PlatformWindow* window, const GlArea& area);
 }  // namespace plain
 
 // The tables of the systems (x11/x11_display.cpp, wayland/wayland_display.cpp).

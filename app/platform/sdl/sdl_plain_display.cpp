@@ -171,6 +171,10 @@ bool alwaysFollows(const PlatformWindow&) {
     return true;
 }
 
+bool alwaysSeen(PlatformWindow*, const GlArea&) {
+    return true;
+}
+
 const DisplaySystem kDisplay = [] {
     DisplaySystem table{};
     table.start = nothing;
@@ -190,6 +194,7 @@ const DisplaySystem kDisplay = [] {
     table.fitContext = nothingToFit;
     table.drawIntoArea = whereItLies;
     table.copyBetweenDrawables = oneDrawable;
+    table.areaSeen = alwaysSeen;
     table.present = present;
     table.destroySurface = SDL_DestroyWindow;
     table.isHostWindow = noHost;

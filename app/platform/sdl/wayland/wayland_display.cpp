@@ -101,9 +101,13 @@ bool fitContext(PlatformGlContext* context) {
 }
 
 bool present(PlatformWindow* window) {
-    if (outputSurfacesOf(*window).size() > 1) {
+    std::vector<OutputSurface>& outputs = systemPart<WindowPart>(*window).outputs;
+    if (outputs.size() > 1) {
         return showOnOutputs(window);
     }
+    FrameRequest* frames =
+        outputs.empty() ? &systemPart<WindowPart>(*window).ownFrames : outputs.front().frames.get();
+    askForFrame(frames, glSurface(*window));
     SDL_GL_SwapWindow(glSurface(*window));
     return true;
 }
@@ -129,6 +133,7 @@ const DisplaySystem kDisplay = [] {
     table.fitContext = fitContext;
     table.drawIntoArea = drawIntoArea;
     table.copyBetweenDrawables = copyBetweenDrawables;
+    table.areaSeen = areaSeen;
     table.present = present;
     table.destroySurface = SDL_DestroyWindow;
     table.isHostWindow = plain::noHost;

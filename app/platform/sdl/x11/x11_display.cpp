@@ -72,6 +72,7 @@ bool coversOneMonitor(const PlatformWindow& window) {
 
 void show(PlatformWindow* window, bool raise) {
     plain::show(window, raise);
+    watchVisibility(window);
     // Asked once the window manager has mapped the window: weston's does not take the state from
     // a window it has not mapped yet (and may not have taken it in even then).
     if ((window->style & WS_POPUP) != 0 && underWaylandCompositor() && coversOneMonitor(*window)) {
@@ -117,6 +118,7 @@ const DisplaySystem kDisplay = [] {
     table.fitContext = plain::nothingToFit;
     table.drawIntoArea = plain::whereItLies;
     table.copyBetweenDrawables = plain::oneDrawable;
+    table.areaSeen = areaSeen;
     table.present = plain::present;
     table.destroySurface = destroySurface;
     table.isHostWindow = isHostWindow;
