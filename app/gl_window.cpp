@@ -119,7 +119,8 @@ void GlWindow::destroy() {
 void GlWindow::runFrame() {
     drawFrame(*scene);
     SwapBuffers(deviceContext);
-    Sleep(static_cast<DWORD>(scene->sleepMs));
+    Sleep(role.framesPerSecond > 0 ? run.pacer.waitAfterFrame(role.framesPerSecond)
+                                   : static_cast<DWORD>(scene->sleepMs));
 }
 
 void GlWindow::requestQuit() {

@@ -2,7 +2,7 @@
 // "/" or "-", any case, the window after a colon or as the next argument), the X11 hack
 // arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW), the settings
 // switches that go with any saver form or stand alone (--no-glow, --no-mirrors, --wedges N,
-// --monitors CHOICE), and --version and --help.
+// --monitors CHOICE, --fps N), and --version and --help.
 #include "app/start_mode.h"
 
 #include <algorithm>
@@ -97,6 +97,7 @@ struct ValueWords {
 };
 constexpr const char* kWedgeWords = "10, 12, 14, 16, 18, 20, 22 or 24";
 constexpr const char* kMonitorWords = "each, span or main";
+constexpr const char* kFramesPerSecondWords = "a whole number from 5 to 144";
 
 // The value after the switch at `at`, read by `read`; `at` moves onto it. False, with `error`
 // saying why, when there is none or it is not one the switch takes.
@@ -152,6 +153,13 @@ SettingSwitches takeSettingSwitches(const std::vector<std::string>& arguments) {
                 return taken;
             }
             taken.choices.monitors = choice;
+        } else if (name == "fps") {
+            std::int32_t framesPerSecond = kDefaultFramesPerSecond;
+            if (!readSwitchValue(arguments, at, {"a frame rate", kFramesPerSecondWords}, readFramesPerSecond,
+                                 framesPerSecond, taken.error)) {
+                return taken;
+            }
+            taken.choices.framesPerSecond = framesPerSecond;
         } else {
             taken.rest.push_back(argument);
             continue;
@@ -313,7 +321,7 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 // The usage lines, said after every error as well.
 constexpr const char* kUsage =
     "usage: prismhollow [/s | /p WINDOW | --root | --window-id WINDOW]\n"
-    "                   [--no-glow] [--no-mirrors] [--wedges N] [--monitors CHOICE]\n"
+    "                   [--no-glow] [--no-mirrors] [--wedges N] [--monitors CHOICE] [--fps N]\n"
     "       prismhollow [/c[:WINDOW] | /a]\n"
     "       prismhollow [--version | --help]";
 
@@ -334,12 +342,15 @@ constexpr const char* kSwitches =
     "  --wedges N          a fixed number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24\n"
     "  --monitors CHOICE   /s over several monitors: each (a figure on each), span (one over\n"
     "                      them all) or main (the main monitor only, the others black)\n"
+    "  --fps N             frames a second, 5 to 144: the saver's 30 by default; the program\n"
+    "                      on its own keeps its own pacing unless this is given\n"
     "  --version           print the name and version, and end\n"
     "  --help              print this help, and end\n"
     "\n"
     "Every saver form reads the stored settings first: on Windows what /c stored, elsewhere\n"
     "$XDG_CONFIG_HOME/prismhollow/prismhollow.conf (~/.config/...), lines like \"wedges = 24\"\n"
-    "with the keys glow, mirrors (on or off), wedges (changing or N) and monitors (CHOICE).\n"
+    "with the keys glow, mirrors (on or off), wedges (changing or N), monitors (CHOICE) and\n"
+    "fps (N).\n"
     "The switches beside a saver form win over them.";
 
 const char* startModeUsage() {

@@ -26,7 +26,7 @@ struct StartMode {
     // owner, 0 for none.
     std::uintptr_t window = 0;
     bool rootWindow = false;
-    // From --no-glow, --no-mirrors, --wedges N and --monitors CHOICE, over what is stored.
+    // From --no-glow, --no-mirrors, --wedges N, --monitors CHOICE and --fps N, over what is stored.
     SettingChoices switches;
     std::string error;
 };
