@@ -3,6 +3,7 @@
 #include "app/gl_window.h"
 
 #include "app/app_state.h"
+#include "app/display_rest.h"
 #include "app/frame_step.h"
 #include "scene/kaleidoscope.h"
 
@@ -69,6 +70,7 @@ bool GlWindow::create() {
     if (role.endsOnAnyInput) {
         GetCursorPos(&run.cursorStart);
     }
+    watchDisplayState(*this);
     active = 1;
     resizeScene(client.width, client.height);
     return true;
@@ -100,6 +102,7 @@ void GlWindow::destroy() {
         ReleaseDC(window, deviceContext);
         deviceContext = nullptr;
     }
+    stopWatchingDisplayState(*this);
     if (window != nullptr) {
         // Cleared first, so that the window procedure can tell this destruction from one that
         // comes from outside (the parent going away).
@@ -116,7 +119,8 @@ void GlWindow::destroy() {
 void GlWindow::runFrame() {
     drawFrame(*scene);
     SwapBuffers(deviceContext);
-    Sleep(static_cast<DWORD>(scene->sleepMs));
+    Sleep(role.framesPerSecond > 0 ? run.pacer.waitAfterFrame(role.framesPerSecond)
+                                   : static_cast<DWORD>(scene->sleepMs));
 }
 
 void GlWindow::requestQuit() {

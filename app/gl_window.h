@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/frame_pacer.h"
 #include "app/platform/win32_api.h"
 #include "app/window_role.h"
 #include "scene/scene_viewport.h"
@@ -37,6 +38,11 @@ struct RunState {
     // which shows a whole figure.
     POINT origin{};
     std::vector<SceneViewport> monitorViewports;
+    // The system said the display is off; nothing is drawn until it says it is on again.
+    bool displayOff = false;
+    HPOWERNOTIFY displayStateNotification = nullptr;
+    // The schedule of the role's frame rate, where it has one.
+    FramePacer pacer;
 };
 
 struct GlWindow {

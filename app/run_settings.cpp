@@ -8,7 +8,30 @@ RunSettings withChoices(RunSettings base, const SettingChoices& choices) {
     base.scene.mirrors = choices.mirrors.value_or(base.scene.mirrors);
     base.scene.wedges = choices.wedges.value_or(base.scene.wedges);
     base.monitors = choices.monitors.value_or(base.monitors);
+    base.framesPerSecond = choices.framesPerSecond.value_or(base.framesPerSecond);
     return base;
+}
+
+bool isFramesPerSecond(std::int64_t value) {
+    return value >= kFewestFramesPerSecond && value <= kMostFramesPerSecond;
+}
+
+bool readFramesPerSecond(const std::string& text, std::int32_t& framesPerSecond) {
+    if (text.empty() || text.size() > 3) {
+        return false;
+    }
+    std::int32_t value = 0;
+    for (const char character : text) {
+        if (std::isdigit(static_cast<unsigned char>(character)) == 0) {
+            return false;
+        }
+        value = value * 10 + (character - '0');
+    }
+    if (!isFramesPerSecond(value)) {
+        return false;
+    }
+    framesPerSecond = value;
+    return true;
 }
 
 bool readWedgeCount(const std::string& text, std::int32_t& count) {

@@ -16,9 +16,17 @@ enum class MonitorChoice {
     Main,  // a figure on the main monitor, the others black
 };
 
+// The frame rates a person may choose for the saver: a quiet picture on a laptop up to a smooth
+// one on a fast display.
+constexpr std::int32_t kFewestFramesPerSecond = 5;
+constexpr std::int32_t kMostFramesPerSecond = 144;
+constexpr std::int32_t kDefaultFramesPerSecond = 30;
+
 struct RunSettings {
     SceneSettings scene;
     MonitorChoice monitors = MonitorChoice::Each;
+    // The saver forms' frame rate, which their pacing holds.
+    std::int32_t framesPerSecond = kDefaultFramesPerSecond;
 };
 
 // What one place says, setting by setting; an empty one leaves the setting as it was.
@@ -27,6 +35,7 @@ struct SettingChoices {
     std::optional<bool> mirrors;
     std::optional<std::int32_t> wedges;
     std::optional<MonitorChoice> monitors;
+    std::optional<std::int32_t> framesPerSecond;
 };
 
 // `base` with every setting that `choices` names replaced.
@@ -38,6 +47,9 @@ RunSettings withChoices(RunSettings base, const SettingChoices& choices);
 bool readWedgeCount(const std::string& text, std::int32_t& count);
 bool readWedgesValue(const std::string& text, std::int32_t& wedges);
 bool readMonitorChoice(const std::string& text, MonitorChoice& choice);
+// A frame rate: plain decimal digits, 5 to 144.
+bool readFramesPerSecond(const std::string& text, std::int32_t& framesPerSecond);
+bool isFramesPerSecond(std::int64_t value);
 
 // The words for a setting's value, as the settings file writes them: "changing" or the count, and
 // each, span or main.

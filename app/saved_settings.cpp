@@ -63,6 +63,9 @@ RunSettings settingsFromSaved(const SavedValues& values) {
     if (readDword(values.monitors, number)) {
         monitorChoiceFor(number, settings.monitors);
     }
+    if (readDword(values.framesPerSecond, number) && isFramesPerSecond(number)) {
+        settings.framesPerSecond = static_cast<std::int32_t>(number);
+    }
     return settings;
 }
 
@@ -76,6 +79,7 @@ RunSettings readSavedSettings() {
     values.mirrors = query(key, kMirrorsValue);
     values.wedges = query(key, kWedgesValue);
     values.monitors = query(key, kMonitorsValue);
+    values.framesPerSecond = query(key, kFpsValue);
     RegCloseKey(key);
     return settingsFromSaved(values);
 }

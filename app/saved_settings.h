@@ -11,6 +11,7 @@ constexpr const char* kGlowValue = "Glow";          // 0 or 1
 constexpr const char* kMirrorsValue = "Mirrors";    // 0 or 1
 constexpr const char* kWedgesValue = "Wedges";      // 0 for changing, else 10, 12, ..., 24
 constexpr const char* kMonitorsValue = "Monitors";  // 0 each, 1 span, 2 main
+constexpr const char* kFpsValue = "Fps";            // frames a second, 5 to 144
 
 // One value as the registry handed it over: the status of the query, the value's type and size,
 // and the first four bytes of its data read as a DWORD.
@@ -26,6 +27,7 @@ struct SavedValues {
     SavedValue mirrors;
     SavedValue wedges;
     SavedValue monitors;
+    SavedValue framesPerSecond;
 };
 
 RunSettings settingsFromSaved(const SavedValues& values);

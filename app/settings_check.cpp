@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/settings_dialog.h"
@@ -52,10 +53,9 @@ int checkSettingsFile(const std::string& path, std::string& report) {
         anyIgnored = anyIgnored || line.ignored;
     }
     const InEffect inEffect[] = {
-        {"glow", settings.scene.glow ? "on" : "off"},
-        {"mirrors", settings.scene.mirrors ? "on" : "off"},
-        {"wedges", wedgesWord(settings.scene.wedges)},
-        {"monitors", monitorChoiceWord(settings.monitors)},
+        {"glow", settings.scene.glow ? "on" : "off"},      {"mirrors", settings.scene.mirrors ? "on" : "off"},
+        {"wedges", wedgesWord(settings.scene.wedges)},     {"monitors", monitorChoiceWord(settings.monitors)},
+        {"fps", std::to_string(settings.framesPerSecond)},
     };
     report += "Every saver form starts with these, unless a switch beside it says otherwise:\n";
     for (const InEffect& setting : inEffect) {
@@ -65,8 +65,9 @@ int checkSettingsFile(const std::string& path, std::string& report) {
     }
     report +=
         "A line is \"key = value\": glow and mirrors on or off, wedges changing or 10, 12, ... 24,\n"
-        "monitors each, span or main; values in any case, \"#\" starts a comment. The monitors\n"
-        "setting counts for \"prismhollow /s\": X11 daemons start a saver for each monitor themselves.\n";
+        "monitors each, span or main, fps 5 to 144; values in any case, \"#\" starts a comment. The\n"
+        "monitors setting counts for \"prismhollow /s\": X11 daemons start a saver for each monitor\n"
+        "themselves.\n";
     return anyIgnored ? 1 : 0;
 }
 

@@ -1,6 +1,6 @@
 // The screen saver's settings dialog on Windows: a check box for the glow, one for the mirror
-// images, a list of wedge counts, a list of the ways to cover several monitors, OK and Cancel, centred on its
-// owner. OK stores the values where the saver reads them; Cancel stores nothing. The program has no dialog
+// images, a list of wedge counts, a list of the ways to cover several monitors, a field for the frames a
+// second, OK and Cancel, centred on its owner. OK stores the values where the saver reads them; Cancel stores nothing. The program has no dialog
 // resources, so the template is built in memory.
 #include <algorithm>
 #include <string>
@@ -16,11 +16,13 @@ constexpr WORD kGlowBox = 101;
 constexpr WORD kMirrorsBox = 102;
 constexpr WORD kWedgeList = 103;
 constexpr WORD kMonitorsList = 104;
+constexpr WORD kFramesPerSecondField = 105;
 // The monitors list's entries, in the order of the Monitors value's numbers.
 constexpr const char* kMonitorEntries[] = {"A figure on each monitor", "One figure over all monitors",
                                            "The main monitor only"};
 // The predefined control classes, by the atoms a dialog template names them with.
 constexpr WORD kButtonClass = 0x0080;
+constexpr WORD kEditClass = 0x0081;
 constexpr WORD kStaticClass = 0x0082;
 constexpr WORD kComboBoxClass = 0x0085;
 // The dialog's result when OK could not store the values.
@@ -97,6 +99,7 @@ bool storeSettings(const RunSettings& run) {
         {kMirrorsValue, settings.mirrors ? 1u : 0u},
         {kWedgesValue, static_cast<DWORD>(settings.wedges)},
         {kMonitorsValue, monitorsNumber(run.monitors)},
+        {kFpsValue, static_cast<DWORD>(run.framesPerSecond)},
     };
     bool stored = true;
     for (const auto& value : values) {
@@ -148,6 +151,7 @@ void showSettings(HWND dialog, const RunSettings& run) {
         SendDlgItemMessageA(dialog, kMonitorsList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     SendDlgItemMessageA(dialog, kMonitorsList, CB_SETCURSEL, monitorsNumber(run.monitors), 0);
+    SetDlgItemInt(dialog, kFramesPerSecondField, static_cast<UINT>(run.framesPerSecond), FALSE);
 }
 
 RunSettings chosenSettings(HWND dialog) {
@@ -160,6 +164,14 @@ RunSettings chosenSettings(HWND dialog) {
     const LRESULT monitors = SendDlgItemMessageA(dialog, kMonitorsList, CB_GETCURSEL, 0, 0);
     if (monitors >= 0) {
         monitorChoiceFor(static_cast<DWORD>(monitors), run.monitors);
+    }
+    // A rate outside the range is taken as the nearest one the saver draws at; no number at all
+    // leaves the default.
+    BOOL isNumber = FALSE;
+    const UINT framesPerSecond = GetDlgItemInt(dialog, kFramesPerSecondField, &isNumber, FALSE);
+    if (isNumber != FALSE) {
+        run.framesPerSecond = static_cast<std::int32_t>(
+            std::clamp<UINT>(framesPerSecond, kFewestFramesPerSecond, kMostFramesPerSecond));
     }
     return run;
 }
@@ -193,7 +205,7 @@ INT_PTR CALLBACK settingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 int runSettingsDialog(HWND owner) {
-    DialogTemplate dialog(kWindowCaption, 186, 106);
+    DialogTemplate dialog(kWindowCaption, 186, 124);
     dialog.addControl(kButtonClass, "&Glow (where the graphics driver can draw it)", kGlowBox,
                       BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10, 166, 10);
     dialog.addControl(kButtonClass, "&Mirror images", kMirrorsBox, BS_AUTOCHECKBOX | WS_TABSTOP, 10, 24, 166,
@@ -204,8 +216,11 @@ int runSettingsDialog(HWND owner) {
     dialog.addControl(kStaticClass, "M&onitors:", 0xFFFF, SS_LEFT, 10, 60, 40, 8);
     dialog.addControl(kComboBoxClass, "", kMonitorsList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 52, 58,
                       124, 60);
-    dialog.addControl(kButtonClass, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 72, 84, 50, 14);
-    dialog.addControl(kButtonClass, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 126, 84, 50, 14);
+    dialog.addControl(kStaticClass, "&Frames a second (5 to 144):", 0xFFFF, SS_LEFT, 10, 78, 100, 8);
+    dialog.addControl(kEditClass, "", kFramesPerSecondField, ES_NUMBER | WS_BORDER | WS_TABSTOP, 126, 76, 50,
+                      12);
+    dialog.addControl(kButtonClass, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 72, 102, 50, 14);
+    dialog.addControl(kButtonClass, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 126, 102, 50, 14);
 
     const RunSettings saved = readSavedSettings();
     const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialog.get(), owner,

@@ -123,6 +123,13 @@ bool readSetting(const std::string& line, SettingChoices& choices, std::string& 
             return false;
         }
         choices.wedges = wedges;
+    } else if (key == "fps") {
+        std::int32_t framesPerSecond = kDefaultFramesPerSecond;
+        if (!readFramesPerSecond(value, framesPerSecond)) {
+            why = shown(written) + " is not a value of fps (a whole number from 5 to 144)";
+            return false;
+        }
+        choices.framesPerSecond = framesPerSecond;
     } else if (key == "monitors") {
         if (!readMonitorChoice(value, monitors)) {
             why = shown(written) + " is not a value of monitors (each, span or main)";

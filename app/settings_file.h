@@ -1,8 +1,8 @@
 // The saver's settings file on Linux: $XDG_CONFIG_HOME/prismhollow/prismhollow.conf, lines of
 // "key = value" and "#" comments, with the keys glow and mirrors (on or off), wedges (changing,
-// or 10, 12, ..., 24) and monitors (each, span or main), values in any case. Whatever the file
-// holds, the saver starts: what cannot be read is left out and said, and its settings keep their
-// defaults.
+// or 10, 12, ..., 24), monitors (each, span or main) and fps (5 to 144), values in any case.
+// Whatever the file holds, the saver starts: what cannot be read is left out and said, and its
+// settings keep their defaults.
 #pragma once
 
 #include <string>

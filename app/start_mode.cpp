@@ -161,6 +161,15 @@ bool readMonitorsSwitch(const std::string& text, SettingChoices& choices) {
     return true;
 }
 
+bool readFpsSwitch(const std::string& text, SettingChoices& choices) {
+    std::int32_t framesPerSecond = 0;
+    if (!readFramesPerSecond(text, framesPerSecond)) {
+        return false;
+    }
+    choices.framesPerSecond = framesPerSecond;
+    return true;
+}
+
 // Every switch, in the order --help lists them. A help text's "\n" goes on under the text.
 const SwitchRow kSwitches[] = {
     windowsSwitch("s", nullptr, StartKind::Saver,
@@ -187,6 +196,8 @@ const SwitchRow kSwitches[] = {
     settingSwitch("monitors", "CHOICE", readMonitorsSwitch, "a choice of monitors", "each, span or main",
                   "/s over several monitors: each (a figure on each), span (one over\n"
                   "them all) or main (the main monitor only, the others black)"),
+    settingSwitch("fps", "N", readFpsSwitch, "a number of frames a second", "5 to 144",
+                  "frames a second, 5 to 144 (30 unless the settings say otherwise)"),
 #ifndef _WIN32
     hostSwitch("check-settings", nullptr, StartKind::Settings,
                "say what the settings file sets, line by line, and every line it\n"
@@ -599,8 +610,8 @@ constexpr const char* kStoredSettings =
     "\n"
     "Every saver form reads the stored settings first: on Windows what /c stored, elsewhere\n"
     "$XDG_CONFIG_HOME/prismhollow/prismhollow.conf (~/.config/...), lines like \"wedges = 24\"\n"
-    "with the keys glow, mirrors (on or off), wedges (changing or N) and monitors (CHOICE),\n"
-    "the values in any case.\n"
+    "with the keys glow, mirrors (on or off), wedges (changing or N), monitors (CHOICE) and\n"
+    "fps (N), the values in any case.\n"
     "The switches beside a saver form win over them.";
 
 }  // namespace

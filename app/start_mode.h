@@ -26,7 +26,7 @@ struct StartMode {
     // owner, 0 for none.
     std::uintptr_t window = 0;
     bool rootWindow = false;
-    // From the settings switches (--glow, --no-glow, --wedges N, ...), over what is stored.
+    // From the settings switches (--glow, --no-glow, --wedges N, --fps N, ...), over what is stored.
     SettingChoices switches;
     std::string error;
 };

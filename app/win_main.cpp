@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/display_rest.h"
 #include "app/platform/platform.h"
 #include "app/saved_settings.h"
 #include "app/screen_layout.h"
@@ -142,7 +143,12 @@ void runMessageLoop(GlWindow& glWindow) {
             if (glWindow.role.covers == ScreenArea::ParentClient) {
                 glWindow.followParent();
             }
-            glWindow.runFrame();
+            // A frame nobody can see is not drawn; the scene's time runs on meanwhile.
+            if (chooseSeenViews(glWindow)) {
+                glWindow.runFrame();
+            } else {
+                restUnseen();
+            }
         } else {
             WaitMessage();
         }

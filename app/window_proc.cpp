@@ -3,6 +3,7 @@
 // as the window's role says.
 #include "app/app_state.h"
 #include "app/display_change.h"
+#include "app/display_rest.h"
 #include "app/gl_window.h"
 #include "app/saver_input.h"
 #include "scene/kaleidoscope.h"
@@ -119,6 +120,11 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     }
+    case WM_POWERBROADCAST:
+        if (followDisplayState(*glWindow, wParam, lParam)) {
+            return TRUE;
+        }
+        break;
     case kModeToggleMessage:
         switchWindowMode();
         PostMessageA(hwnd, WM_QUIT, 0, 0);

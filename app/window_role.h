@@ -37,6 +37,8 @@ struct WindowRole {
     SceneSettings settings;
     // Over the virtual screen: where the figures go.
     MonitorChoice monitors = MonitorChoice::Each;
+    // The frame rate the shell holds; 0 for the scene's own pacing, the sleep its clock tunes.
+    std::int32_t framesPerSecond = 0;
 };
 
 // The role of the window of a start that makes one (the program, the saver or a preview), with

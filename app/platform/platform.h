@@ -31,6 +31,12 @@ BOOL copyBetweenWindowDrawables(HDC deviceContext, const GlArea& from, const GlA
 // the platform cannot say.
 std::string windowFailureCause();
 
+// Whether anyone can see `area` of the window of `deviceContext` now: on Windows, a window shown
+// and not minimised; where the display system says more (an X window unmapped or covered whole, a
+// Wayland surface the compositor has not asked for a frame of), that too. Nothing asks for a
+// frame of an area nobody can see, and the window is drawn again when this says so.
+BOOL windowAreaSeen(HDC deviceContext, const GlArea& area);
+
 // Destroys every window and GL context and forgets queued messages, classes, captured message
 // boxes and injected faults, as in a process that has not made a window yet; the session with the
 // display system goes on (app/platform/CONTRACT.md).

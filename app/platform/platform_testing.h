@@ -53,6 +53,11 @@ enum class TestInputKind {
     KeyDown,       // the key `virtualKey` (a VK_ code, or a capital letter or digit) goes down
     CloseRequest,  // the window manager asks to close the window
     QuitRequest,   // the process is asked to end
+    // The system turns the display off, on or dims it, as Windows tells the windows that asked
+    // (WM_POWERBROADCAST); addressed to no window.
+    DisplayOff,
+    DisplayOn,
+    DisplayDimmed,
 };
 
 // A window as the display system names it in its input. The name stays the window's after the

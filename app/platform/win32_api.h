@@ -70,6 +70,8 @@ using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using HANDLE = void*;
+using HPOWERNOTIFY = void*;
 
 struct POINT {
     LONG x;
@@ -164,6 +166,20 @@ struct LARGE_INTEGER {
     std::int64_t QuadPart;
 };
 
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+
+// What WM_POWERBROADCAST's PBT_POWERSETTINGCHANGE points at: the setting and its new value.
+struct POWERBROADCAST_SETTING {
+    GUID PowerSetting;
+    DWORD DataLength;
+    BYTE Data[1];
+};
+
 // ---- Helpers ---------------------------------------------------------------------------
 #define LOWORD(l) (static_cast<WORD>(static_cast<std::uintptr_t>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<std::uintptr_t>(l) >> 16) & 0xffff))
@@ -192,6 +208,7 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_XBUTTONDOWN = 0x020B;
+constexpr UINT WM_POWERBROADCAST = 0x0218;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -201,6 +218,13 @@ constexpr WPARAM SIZE_MAXIMIZED = 2;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_SCREENSAVE = 0xF140;
 constexpr WPARAM SC_MONITORPOWER = 0xF170;
+
+constexpr WPARAM PBT_POWERSETTINGCHANGE = 0x8013;
+constexpr DWORD DEVICE_NOTIFY_WINDOW_HANDLE = 0;
+
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
 
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
@@ -346,8 +370,13 @@ BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 LRESULT DispatchMessageA(const MSG* msg);
 BOOL WaitMessage();
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Power settings, told to the window as WM_POWERBROADCAST.
+HPOWERNOTIFY RegisterPowerSettingNotification(HANDLE recipient, const GUID* setting, DWORD flags);
+BOOL UnregisterPowerSettingNotification(HPOWERNOTIFY notification);
 
 // Device contexts, pixel formats and GL contexts.
 HDC GetDC(HWND window);

@@ -33,7 +33,8 @@ with zipfile.ZipFile(zip_path) as archive:
     text = archive.read("INSTALL.txt").decode("ascii")
 assert "\r\n" in text and "\n" not in text.replace("\r\n", ""), "INSTALL.txt lacks Windows line ends"
 for part in (version, "prismhollow-" + version + "-x64.msi", "prismhollow.scr", "Install", "System32", "Screen saver",
-             "Settings...", "SHA256SUMS", "README.txt", "LICENSE.txt", "Glow", "Mirrors", "Wedges", "Monitors"):
+             "Settings...", "SHA256SUMS", "README.txt", "LICENSE.txt", "Glow", "Mirrors", "Wedges", "Monitors",
+             "Fps"):
     assert part in text, "INSTALL.txt does not mention " + part
 
 # The version resource's strings: UTF-16 text after each key's name.

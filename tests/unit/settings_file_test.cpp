@@ -191,7 +191,9 @@ TEST_F(SettingsFileTest, AHugeFileIsReadOnlyToItsBoundAndSaysLittle) {
 // The check of /c and --check-settings: each line the file says something on, in its order, then
 // what every saver form starts with and where each setting comes from; status 1 for a line ignored.
 TEST_F(SettingsFileTest, TheCheckSaysEveryLineAndWhatIsInEffect) {
-    write("# mine\nglow = Off\nwedges = 13\nMonitors = span\nmonitors = MAIN\n\nwedges = 18 # even\n");
+    write(
+        "# mine\nglow = Off\nwedges = 13\nMonitors = span\nmonitors = MAIN\n\nwedges = 18 # even\n"
+        "fps = 145\nfps = 60\n");
     std::string report;
     EXPECT_EQ(checkSettingsFile(path, report), 1);
     EXPECT_EQ(
@@ -199,15 +201,18 @@ TEST_F(SettingsFileTest, TheCheckSaysEveryLineAndWhatIsInEffect) {
         "The settings file " + path + ":\n" + path + ":2: glow = off\n" + path +
             ":3: \"13\" is not a value of wedges (changing, or 10, 12, 14, 16, 18, 20, 22 or 24); ignored\n" +
             path + ":4: unknown setting \"Monitors\"; ignored\n" + path + ":5: monitors = main\n" + path +
-            ":7: wedges = 18\n"
+            ":7: wedges = 18\n" + path +
+            ":8: \"145\" is not a value of fps (a whole number from 5 to 144); ignored\n" + path +
+            ":9: fps = 60\n"
             "Every saver form starts with these, unless a switch beside it says otherwise:\n"
             "  glow = off          (line 2)\n"
             "  mirrors = on        (the default)\n"
             "  wedges = 18         (line 7)\n"
             "  monitors = main     (line 5)\n"
+            "  fps = 60            (line 9)\n"
             "A line is \"key = value\": glow and mirrors on or off, wedges changing or 10, 12, ... 24,\n"
-            "monitors each, span or main; values in any case, \"#\" starts a comment. The monitors\n"
-            "setting counts for \"prismhollow /s\": X11 daemons start a saver for each monitor "
+            "monitors each, span or main, fps 5 to 144; values in any case, \"#\" starts a comment. The\n"
+            "monitors setting counts for \"prismhollow /s\": X11 daemons start a saver for each monitor\n"
             "themselves.\n");
 
     write("mirrors = OFF\nglow = on\n");
@@ -220,6 +225,7 @@ TEST_F(SettingsFileTest, TheCheckSaysEveryLineAndWhatIsInEffect) {
     EXPECT_EQ(checkSettingsFile(path, report), 0) << report;
     EXPECT_EQ(report.rfind("There is no settings file " + path + "\n", 0), 0u) << report;
     EXPECT_NE(report.find("  wedges = changing   (the default)\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("  fps = 30            (the default)\n"), std::string::npos) << report;
 
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
     EXPECT_EQ(checkSettingsFile(path, report), 1) << report;

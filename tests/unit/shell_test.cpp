@@ -232,6 +232,31 @@ TEST_F(Shell, RestoringResumesFramesAtTheReportedSize) {
     EXPECT_EQ(glWindow.scene->height, 150);
 }
 
+// The display turned off, as Windows tells it: no frame is drawn until it is on again, or dimmed,
+// which still shows the picture.
+class DisplayState : public Shell, public testing::WithParamInterface<TestInputKind> {};
+
+TEST_P(DisplayState, NoFrameIsDrawnWhileTheDisplayIsOff) {
+    createWithScene(1);
+    deliverTestInput(TestInput{TestInputKind::DisplayOff, 0, 0});
+    deliverTestInputLater(1500, kQuitRequest);
+    const int swapsBefore = swapBuffersCount();
+    runMessageLoop(glWindow);
+    EXPECT_EQ(swapBuffersCount(), swapsBefore) << "frames were drawn into a display that is off";
+
+    running = true;
+    deliverTestInput(TestInput{GetParam(), 0, 0});
+    deliverTestInputLater(1500, kQuitRequest);
+    runMessageLoop(glWindow);
+    EXPECT_GT(swapBuffersCount(), swapsBefore + 5) << "the frames did not come back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, DisplayState,
+                         testing::Values(TestInputKind::DisplayOn, TestInputKind::DisplayDimmed),
+                         [](const testing::TestParamInfo<TestInputKind>& info) {
+                             return info.param == TestInputKind::DisplayOn ? "BackOn" : "Dimmed";
+                         });
+
 class EntryPoint : public testing::Test {};
 
 TEST_F(EntryPoint, ClassRegistrationFailureShowsTwoErrorsAndReturnsMinusOne) {

@@ -2,7 +2,8 @@
 // drivers speak, as one table of functions that each system fills (x11/, wayland/, and plain SDL
 // for any other driver, such as the offscreen one the tests use). The table is chosen once when
 // the video starts (sdl_display_choice.cpp); the files that implement the Win32 calls only call
-// through it.
+// through it. Each system value-initialises its table and sets every slot by its name, so that a
+// slot added or moved cannot take a neighbour's function.
 #pragma once
 
 #include <vector>
@@ -51,6 +52,8 @@ struct DisplaySystem {
     // drawables (drawIntoWindowArea and copyBetweenWindowDrawables of platform.h).
     GlArea (*drawIntoArea)(PlatformWindow* window, const GlArea& area);
     bool (*copyBetweenDrawables)(PlatformWindow* window, const GlArea& from, const GlArea& to);
+    // Whether anyone can see `area` of the window now (windowAreaSeen of platform.h).
+    bool (*areaSeen)(PlatformWindow* window, const GlArea& area);
     // Shows what the current context drew into the window; false when nothing could be shown.
     bool (*present)(PlatformWindow* window);
     // Releases an SDL window with whatever the system leaves of it in the display server.
@@ -106,6 +109,7 @@ bool nothingToFit(PlatformGlContext* context);
 GlArea whereItLies(PlatformWindow* window, const GlArea& area);
 bool oneDrawable(PlatformWindow* window, const GlArea& from, const GlArea& to);
 bool alwaysFollows(const PlatformWindow& window);
+bool alwaysSeen(PlatformWindow* window, const GlArea& area);
 }  // namespace plain
 
 // The tables of the systems (x11/x11_display.cpp, wayland/wayland_display.cpp).

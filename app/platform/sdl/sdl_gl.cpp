@@ -178,6 +178,11 @@ GlArea drawIntoWindowArea(HDC deviceContext, const GlArea& area) {
     return window != nullptr ? sdlplatform::displaySystem().drawIntoArea(window, area) : area;
 }
 
+BOOL windowAreaSeen(HDC deviceContext, const GlArea& area) {
+    PlatformWindow* window = usableWindow(deviceContext);
+    return window != nullptr && sdlplatform::displaySystem().areaSeen(window, area) ? TRUE : FALSE;
+}
+
 BOOL copyBetweenWindowDrawables(HDC deviceContext, const GlArea& from, const GlArea& to) {
     PlatformWindow* window = usableWindow(deviceContext);
     return window != nullptr && sdlplatform::displaySystem().copyBetweenDrawables(window, from, to) ? TRUE

@@ -145,6 +145,11 @@ SDL_Keycode sdlKeyFromVirtualKey(WPARAM virtualKey);
 // The cursor follows the cursor counter, and the screen saver whether a window refuses it.
 void applyWindowPresence();
 
+// The SDL user event that carries the display's power state (its value in `data1`) to the main
+// thread, where it is posted to the windows that asked for it (sdl_display_state.cpp).
+constexpr Sint32 kDisplayStateEvent = 1;
+void tellDisplayState(DWORD value);
+
 // Posts WM_DISPLAYCHANGE to every top-level window: the monitors have changed.
 void tellWindowsDisplayChanged();
 

@@ -127,6 +127,12 @@ void translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         translateWindowEvent(event.window);
         break;
+    case SDL_USEREVENT:
+        if (event.user.code == sdlplatform::kDisplayStateEvent) {
+            sdlplatform::tellDisplayState(
+                static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(event.user.data1)));
+        }
+        break;
     case SDL_DISPLAYEVENT:
         sdlplatform::displaySystem().displaysChanged();
         break;
@@ -228,6 +234,25 @@ BOOL WaitMessage() {
         translate(event);
     }
     return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+    pumpEvents();
+    if (!state.queue.empty()) {
+        return WAIT_OBJECT_0;
+    }
+    if (!sdlplatform::videoStarted()) {
+        Sleep(milliseconds);
+        return WAIT_TIMEOUT;
+    }
+    // One event is waited for: whatever it was, the caller looks at the queue and at what it
+    // waits for again.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds)) != 0) {
+        translate(event);
+        pumpEvents();
+    }
+    return state.queue.empty() ? WAIT_TIMEOUT : WAIT_OBJECT_0;
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -171,12 +171,39 @@ bool alwaysFollows(const PlatformWindow&) {
     return true;
 }
 
-const DisplaySystem kDisplay{
-    nothing,     nothing,        nothing,      monitors,          tellWindowsDisplayChanged,
-    nothing,     makeOwnWindow,  ownSurface,   noOtherSurface,    show,
-    hide,        placeOwnWindow, ownPosition,  alwaysFollows,     nothingToFit,
-    whereItLies, oneDrawable,    present,      SDL_DestroyWindow, noHost,
-    noHostRect,  adoptNoHost,    forgetNoHost, pointerOnScreen,   nothingFor,
-};
+bool alwaysSeen(PlatformWindow*, const GlArea&) {
+    return true;
+}
+
+const DisplaySystem kDisplay = [] {
+    DisplaySystem table{};
+    table.start = nothing;
+    table.stop = nothing;
+    table.finish = nothing;
+    table.monitors = monitors;
+    table.displaysChanged = tellWindowsDisplayChanged;
+    table.pump = nothing;
+    table.makeSurfaces = makeOwnWindow;
+    table.glSurface = ownSurface;
+    table.showsSurface = noOtherSurface;
+    table.show = show;
+    table.hide = hide;
+    table.place = placeOwnWindow;
+    table.position = ownPosition;
+    table.followsSurfaceSize = alwaysFollows;
+    table.fitContext = nothingToFit;
+    table.drawIntoArea = whereItLies;
+    table.copyBetweenDrawables = oneDrawable;
+    table.areaSeen = alwaysSeen;
+    table.present = present;
+    table.destroySurface = SDL_DestroyWindow;
+    table.isHostWindow = noHost;
+    table.hostClientRect = noHostRect;
+    table.adoptHost = adoptNoHost;
+    table.forgetHost = forgetNoHost;
+    table.pointer = pointerOnScreen;
+    table.endIfConnectionLost = nothingFor;
+    return table;
+}();
 
 }  // namespace sdlplatform::plain

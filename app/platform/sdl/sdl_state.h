@@ -48,6 +48,8 @@ struct PlatformState {
     x11::HostWatch x11Host;
     std::map<std::string, WindowClass, CaseInsensitiveLess> windowClasses;
     std::deque<MSG> queue;
+    // The windows that asked to be told the display's power state.
+    std::vector<HWND> displayStateWatchers;
     int cursorCounter = 0;
     int swaps = 0;
     // Why the last window, pixel format or GL context could not be made; empty when one was.

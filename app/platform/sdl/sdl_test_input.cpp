@@ -6,7 +6,7 @@ namespace {
 
 // A delayed input travels in its timer's own argument, packed into one number, so that a timer
 // that is cancelled, or that fires after its test, owns nothing.
-constexpr int kKindBits = 2;
+constexpr int kKindBits = 3;
 constexpr int kKeyBits = 8;
 static_assert(sizeof(std::uintptr_t) * 8 >= kKindBits + kKeyBits + sizeof(TestWindowName) * 8,
               "a delayed input fits its timer's argument");
@@ -53,6 +53,15 @@ void deliverTestInput(const TestInput& input) {
         break;
     case TestInputKind::QuitRequest:
         event.type = SDL_QUIT;
+        break;
+    case TestInputKind::DisplayOff:
+    case TestInputKind::DisplayOn:
+    case TestInputKind::DisplayDimmed:
+        // In the order of the display state's values: off, on, dimmed.
+        event.type = SDL_USEREVENT;
+        event.user.code = sdlplatform::kDisplayStateEvent;
+        event.user.data1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(
+            static_cast<int>(input.kind) - static_cast<int>(TestInputKind::DisplayOff)));
         break;
     }
     SDL_PushEvent(&event);

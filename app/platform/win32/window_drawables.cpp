@@ -1,5 +1,6 @@
 // A window on Windows is one drawable, however many monitors it covers: every part of it is drawn
-// where it lies, and copied within it. Why a window could not be made is the system's last error.
+// where it lies, and copied within it; it is seen while it and its parents are shown. Why a window
+// could not be made is the system's last error.
 #include "app/platform/platform.h"
 
 GlArea drawIntoWindowArea(HDC, const GlArea& area) {
@@ -24,4 +25,13 @@ std::string windowFailureCause() {
         cause.pop_back();
     }
     return cause.empty() ? "error " + std::to_string(error) : cause;
+}
+
+// A child window is hidden with its parent, and a window in a minimised one shows nothing.
+BOOL windowAreaSeen(HDC deviceContext, const GlArea&) {
+    HWND window = WindowFromDC(deviceContext);
+    return window != nullptr && IsWindowVisible(window) != FALSE &&
+                   IsIconic(GetAncestor(window, GA_ROOT)) == FALSE
+               ? TRUE
+               : FALSE;
 }

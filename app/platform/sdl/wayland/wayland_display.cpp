@@ -101,41 +101,48 @@ bool fitContext(PlatformGlContext* context) {
 }
 
 bool present(PlatformWindow* window) {
-    if (outputSurfacesOf(*window).size() > 1) {
+    std::vector<OutputSurface>& outputs = systemPart<WindowPart>(*window).outputs;
+    if (outputs.size() > 1) {
         return showOnOutputs(window);
     }
+    FrameRequest* frames =
+        outputs.empty() ? &systemPart<WindowPart>(*window).ownFrames : outputs.front().frames.get();
+    askForFrame(frames, glSurface(*window));
     SDL_GL_SwapWindow(glSurface(*window));
     return true;
 }
 
 }  // namespace
 
-const DisplaySystem kDisplay{
-    plain::nothing,
-    stop,
-    plain::nothing,
-    monitors,
-    displaysChanged,
-    plain::nothing,
-    makeSurfaces,
-    glSurface,
-    showsSurface,
-    show,
-    hide,
-    place,
-    position,
-    followsSurfaceSize,
-    fitContext,
-    drawIntoArea,
-    copyBetweenDrawables,
-    present,
-    SDL_DestroyWindow,
-    plain::noHost,
-    plain::noHostRect,
-    plain::adoptNoHost,
-    plain::forgetNoHost,
-    plain::sdlPointer,
-    endIfConnectionLost,
-};
+const DisplaySystem kDisplay = [] {
+    DisplaySystem table{};
+    table.start = plain::nothing;
+    table.stop = stop;
+    table.finish = plain::nothing;
+    table.monitors = monitors;
+    table.displaysChanged = displaysChanged;
+    table.pump = plain::nothing;
+    table.makeSurfaces = makeSurfaces;
+    table.glSurface = glSurface;
+    table.showsSurface = showsSurface;
+    table.show = show;
+    table.hide = hide;
+    table.place = place;
+    table.position = position;
+    table.followsSurfaceSize = followsSurfaceSize;
+    table.fitContext = fitContext;
+    table.drawIntoArea = drawIntoArea;
+    table.copyBetweenDrawables = copyBetweenDrawables;
+    table.areaSeen = areaSeen;
+    table.present = present;
+    table.destroySurface = SDL_DestroyWindow;
+    table.isHostWindow = plain::noHost;
+    table.hostClientRect = plain::noHostRect;
+    table.adoptHost = plain::adoptNoHost;
+    table.forgetHost = plain::forgetNoHost;
+    table.pointer = plain::sdlPointer;
+    table.endIfConnectionLost = endIfConnectionLost;
+    return table;
+}();
 
 }  // namespace sdlplatform::wayland

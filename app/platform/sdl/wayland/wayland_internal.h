@@ -69,6 +69,13 @@ bool bindOutputsFramebuffer(const FramebufferCalls& gl, PlatformGlContext* conte
 void copyFramebufferPart(const FramebufferCalls& gl, const OutputsFramebuffer& buffer,
                          const PlatformWindow& window, const OutputSurface& output);
 
+// The compositor's frame requests (wayland_frame_requests.cpp): whether a surface is wanted now,
+// and the request for its next frame, made just before its buffer swap. A window's area is seen
+// while a surface under it is wanted.
+bool frameWanted(const FrameRequest& request);
+void askForFrame(FrameRequest* request, SDL_Window* surface);
+bool areaSeen(PlatformWindow* window, const GlArea& area);
+
 // The connection (wayland_connection_watch.cpp): watched from a thread of its own from the first
 // window on, and until `stopWatchingConnection`; a failed connection ends the process.
 void watchConnection(PlatformWindow* window);

@@ -2,8 +2,9 @@
 // window on a surface of its own (wayland_output_surfaces.cpp). A part that lies on one output is
 // drawn straight on that output's surface, in the surface's own pixels; a copy of it for another
 // output goes from surface to surface. A part that crosses outputs is drawn in the framebuffer of
-// the whole window (wayland_outputs_framebuffer.cpp). The buffer swap shows every surface: one
-// drawn into as it is, the others with their share of the framebuffer, or black.
+// the whole window (wayland_outputs_framebuffer.cpp). The buffer swap shows every surface the
+// compositor wants a frame of: one drawn into as it is, the others with their share of the framebuffer,
+// or black.
 #include <EGL/egl.h>
 
 #include "app/platform/sdl/wayland/wayland_internal.h"
@@ -208,6 +209,11 @@ bool showOnOutputs(PlatformWindow* window) {
     {
         const ScissorOff scissorOff;
         for (OutputSurface& output : outputs) {
+            // An output nobody sees keeps its last frame until the compositor asks again.
+            if (!sdlplatform::wayland::frameWanted(*output.frames)) {
+                output.drawn = false;
+                continue;
+            }
             SDL_GL_MakeCurrent(output.surface.get(), context->context.get());
             if (!output.drawn && fromFramebuffer) {
                 copyFramebufferPart(gl, *buffer, *window, output);
@@ -215,6 +221,7 @@ bool showOnOutputs(PlatformWindow* window) {
                 gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
+            sdlplatform::wayland::askForFrame(output.frames.get(), output.surface.get());
             SDL_GL_SwapWindow(output.surface.get());
             output.drawn = false;
         }

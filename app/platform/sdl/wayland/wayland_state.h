@@ -11,7 +11,24 @@
 
 #include "app/platform/sdl/sdl_internal.h"
 
+struct wl_callback;
+
 namespace sdlplatform::wayland {
+
+// A surface's frames as the compositor asks for them (wayland_frame_requests.cpp): with each
+// buffer swap the surface asks to be told when the compositor wants its next frame, and until
+// it is told, nobody sees the surface (a hidden workspace, an output turned off) and it is not
+// drawn. One that was never swapped is wanted.
+struct FrameRequest {
+    wl_callback* pending = nullptr;
+
+    FrameRequest() = default;
+    FrameRequest(const FrameRequest&) = delete;
+    FrameRequest& operator=(const FrameRequest&) = delete;
+    FrameRequest(FrameRequest&&) = delete;
+    FrameRequest& operator=(FrameRequest&&) = delete;
+    ~FrameRequest();
+};
 
 // A thread that watches the connection for the compositor hanging up (wayland_connection_watch.cpp);
 // stopped and joined when released.
@@ -49,12 +66,16 @@ struct OutputSurface {
     RECT area{};
     // Drawn into since the last buffer swap.
     bool drawn = false;
+    // Released before the surface it was asked on.
+    std::unique_ptr<FrameRequest> frames = std::make_unique<FrameRequest>();
 };
 
 struct WindowPart : WindowSystemPart {
     // A full-screen window's surfaces, one per output it covers; empty for every other window,
     // which has an SDL window of its own.
     std::vector<OutputSurface> outputs;
+    // The frames of the window's own SDL window, which goes after this part.
+    FrameRequest ownFrames;
 };
 
 // Where a part of a window over several outputs that crosses outputs is drawn, before each

@@ -72,6 +72,7 @@ bool coversOneMonitor(const PlatformWindow& window) {
 
 void show(PlatformWindow* window, bool raise) {
     plain::show(window, raise);
+    watchVisibility(window);
     // Asked once the window manager has mapped the window: weston's does not take the state from
     // a window it has not mapped yet (and may not have taken it in even then).
     if ((window->style & WS_POPUP) != 0 && underWaylandCompositor() && coversOneMonitor(*window)) {
@@ -98,32 +99,35 @@ bool pointerOnScreen(POINT* position) {
 
 }  // namespace
 
-const DisplaySystem kDisplay{
-    start,
-    stop,
-    stopWatchingConnectionEnd,
-    monitors,
-    displaysChanged,
-    pump,
-    makeSurfaces,
-    plain::ownSurface,
-    plain::noOtherSurface,
-    show,
-    plain::hide,
-    place,
-    position,
-    plain::alwaysFollows,
-    plain::nothingToFit,
-    plain::whereItLies,
-    plain::oneDrawable,
-    plain::present,
-    destroySurface,
-    isHostWindow,
-    hostClientRect,
-    adoptHost,
-    forgetHost,
-    pointerOnScreen,
-    plain::nothingFor,
-};
+const DisplaySystem kDisplay = [] {
+    DisplaySystem table{};
+    table.start = start;
+    table.stop = stop;
+    table.finish = stopWatchingConnectionEnd;
+    table.monitors = monitors;
+    table.displaysChanged = displaysChanged;
+    table.pump = pump;
+    table.makeSurfaces = makeSurfaces;
+    table.glSurface = plain::ownSurface;
+    table.showsSurface = plain::noOtherSurface;
+    table.show = show;
+    table.hide = plain::hide;
+    table.place = place;
+    table.position = position;
+    table.followsSurfaceSize = plain::alwaysFollows;
+    table.fitContext = plain::nothingToFit;
+    table.drawIntoArea = plain::whereItLies;
+    table.copyBetweenDrawables = plain::oneDrawable;
+    table.areaSeen = areaSeen;
+    table.present = plain::present;
+    table.destroySurface = destroySurface;
+    table.isHostWindow = isHostWindow;
+    table.hostClientRect = hostClientRect;
+    table.adoptHost = adoptHost;
+    table.forgetHost = forgetHost;
+    table.pointer = pointerOnScreen;
+    table.endIfConnectionLost = plain::nothingFor;
+    return table;
+}();
 
 }  // namespace sdlplatform::x11

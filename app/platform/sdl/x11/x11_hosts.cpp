@@ -131,9 +131,11 @@ bool adoptHost(PlatformWindow* child, HWND host) {
     watch.width = attributes.width;
     watch.height = attributes.height;
     watch.gone = false;
+    watch.unmapped = attributes.map_state != IsViewable;
+    watch.obscured = false;
     watch.child = child;
     session.x11.formerHosts.push_back(watch.window);
-    XSelectInput(display, watch.window, StructureNotifyMask);
+    XSelectInput(display, watch.window, StructureNotifyMask | VisibilityChangeMask);
     XFlush(display);
     return true;
 }
@@ -164,6 +166,14 @@ void pumpHostEvents() {
             watch.height = event.xconfigure.height;
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == watch.window) {
             watch.gone = true;
+        } else if (event.type == UnmapNotify && event.xunmap.window == watch.window) {
+            watch.unmapped = true;
+        } else if (event.type == MapNotify && event.xmap.window == watch.window) {
+            watch.unmapped = false;
+        } else if (event.type == VisibilityNotify && event.xvisibility.window == watch.window) {
+            // Only a viewable window has a visibility to report.
+            watch.unmapped = false;
+            watch.obscured = event.xvisibility.state == VisibilityFullyObscured;
         }
     }
     if (watch.gone) {

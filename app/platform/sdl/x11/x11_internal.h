@@ -39,6 +39,13 @@ bool underWaylandCompositor();
 void askForFullScreen(PlatformWindow* window);
 void followFullScreenRequests();
 
+// Whether the windows drawn into can be seen (x11_visibility.cpp): the program's own, watched on
+// the system's own connection from when it is shown, and a host's, watched with it. Under a
+// compositing manager every window reads as seen.
+void watchVisibility(PlatformWindow* window);
+void followVisibility(const union _XEvent& event);
+bool areaSeen(PlatformWindow* window, const GlArea& area);
+
 // Destroys an SDL window with the colormap SDL made for it (x11_colormap_release.cpp).
 void destroySurface(SDL_Window* surface);
 

@@ -56,7 +56,8 @@ bool randrMonitors(std::vector<RECT>* monitors) {
 }
 
 void pumpMonitorEvents() {
-    Display* display = watchedDisplay();
+    // The connection also watches the windows' visibility, with or without RandR.
+    Display* display = session.x11.connection.get();
     if (display == nullptr) {
         return;
     }
@@ -64,6 +65,10 @@ void pumpMonitorEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        followVisibility(event);
+        if (!session.x11.randr) {
+            continue;
+        }
         XRRUpdateConfiguration(&event);
         changed = changed || event.type == session.x11.randrEventBase + RRScreenChangeNotify ||
                   event.type == session.x11.randrEventBase + RRNotify;

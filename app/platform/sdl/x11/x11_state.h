@@ -27,6 +27,9 @@ struct HostWatch {
     int width = 0;
     int height = 0;
     bool gone = false;
+    // Not viewable (it or a window it lies in unmapped), or covered whole by other windows.
+    bool unmapped = false;
+    bool obscured = false;
     PlatformWindow* child = nullptr;
     // While `trapping`, a failed request on `display` is only noted in `trapped`.
     bool trapping = false;
@@ -60,6 +63,11 @@ struct Session {
 };
 
 struct WindowPart : WindowSystemPart {
+    // The window's X window, watched on the system's own connection once it is shown: unmapped,
+    // or covered whole by other windows (x11_visibility.cpp).
+    std::uintptr_t xWindow = 0;
+    bool unmapped = false;
+    bool obscured = false;
     // Under a Wayland compositor's X server: how many more times the full-screen state is asked
     // for, and when next (x11_xwayland_fullscreen.cpp).
     int fullScreenAskingsLeft = 0;
