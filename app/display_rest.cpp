@@ -64,6 +64,14 @@ bool chooseSeenViews(GlWindow& glWindow) {
     return !drawn.empty();
 }
 
-void restUnseen() {
+void restUnseen(GlWindow& glWindow) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, kLongestRestMs, QS_ALLINPUT);
+    glWindow.run.rested = true;
+}
+
+void resumeAfterRest(GlWindow& glWindow) {
+    if (glWindow.run.rested && glWindow.scene != nullptr) {
+        glWindow.scene->startSceneClock();
+    }
+    glWindow.run.rested = false;
 }

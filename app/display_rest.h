@@ -23,4 +23,7 @@ bool followDisplayState(GlWindow& glWindow, WPARAM event, LPARAM setting);
 bool chooseSeenViews(GlWindow& glWindow);
 
 // Waits for a message, or a second at most, after which what can be seen is asked again.
-void restUnseen();
+void restUnseen(GlWindow& glWindow);
+// Before the first frame after a rest: the scene's rate is measured afresh from now, so that the
+// time without frames does not read as a slow rate that its pacing would race to make up.
+void resumeAfterRest(GlWindow& glWindow);

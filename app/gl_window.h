@@ -43,6 +43,8 @@ struct RunState {
     HPOWERNOTIFY displayStateNotification = nullptr;
     // The schedule of the role's frame rate, where it has one.
     FramePacer pacer;
+    // The loop waited while nothing could be seen, and has drawn no frame since.
+    bool rested = false;
 };
 
 struct GlWindow {

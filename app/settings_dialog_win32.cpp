@@ -1,7 +1,7 @@
 // The screen saver's settings dialog on Windows: a check box for the glow, one for the mirror
 // images, a list of wedge counts, a list of the ways to cover several monitors, a field for the frames a
-// second, OK and Cancel, centred on its owner. OK stores the values where the saver reads them; Cancel stores nothing. The program has no dialog
-// resources, so the template is built in memory.
+// second, OK and Cancel, centred on its owner. OK stores the values where the saver reads them; Cancel stores
+// nothing. The program has no dialog resources, so the template is built in memory.
 #include <algorithm>
 #include <string>
 #include <vector>

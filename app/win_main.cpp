@@ -145,9 +145,10 @@ void runMessageLoop(GlWindow& glWindow) {
             }
             // A frame nobody can see is not drawn; the scene's time runs on meanwhile.
             if (chooseSeenViews(glWindow)) {
+                resumeAfterRest(glWindow);
                 glWindow.runFrame();
             } else {
-                restUnseen();
+                restUnseen(glWindow);
             }
         } else {
             WaitMessage();

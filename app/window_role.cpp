@@ -6,8 +6,8 @@ WindowRole windowRoleFor(const StartMode& start, const RunSettings& settings) {
     role.settings = settings.scene;
     role.monitors = settings.monitors;
     // The saver forms hold the chosen rate; the program on its own only when the switch asks.
-    role.framesPerSecond = readsStoredSettings(start) ? settings.framesPerSecond
-                                                      : start.switches.framesPerSecond.value_or(0);
+    role.framesPerSecond =
+        readsStoredSettings(start) ? settings.framesPerSecond : start.switches.framesPerSecond.value_or(0);
     switch (start.kind) {
     case StartKind::Saver:
         role.takesKeys = false;

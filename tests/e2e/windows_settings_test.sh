@@ -117,6 +117,17 @@ press_keys Tab Tab Tab End Return
 closed_with_zero "OK"
 expect_stored "REG_DWORD 0x0 / REG_DWORD 0x0 / REG_DWORD 0x18 / REG_DWORD 0x2" "main monitor chosen, OK"
 
+# The frames a second: the field's number typed over, OK; one beyond the range is stored as the
+# range's end.
+open_dialog
+press_keys Tab Tab Tab Tab 6 0 Return
+closed_with_zero "OK"
+[ "$(stored Fps)" = "REG_DWORD 0x3c" ] || fail "60 in the frames field, OK: stored $(stored Fps)"
+open_dialog
+press_keys Tab Tab Tab Tab 5 0 0 Return
+closed_with_zero "OK"
+[ "$(stored Fps)" = "REG_DWORD 0x90" ] || fail "500 in the frames field, OK: stored $(stored Fps), not 144"
+
 # Cancel stores nothing, whatever was changed.
 open_dialog
 press_keys space Tab space Tab Home Tab Home Escape
