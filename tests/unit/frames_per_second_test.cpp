@@ -1,6 +1,7 @@
 // The frame rate a person chooses for the saver: read from the settings file, the switch and the
 // registry alike, the switch over what is stored, and held by the shell's pacing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -33,7 +34,8 @@ class FramesPerSecond : public testing::TestWithParam<RateCase> {};
 
 TEST_P(FramesPerSecond, AreReadAlikeFromTheFileAndTheSwitch) {
     const RateCase& rate = GetParam();
-    const std::string path = testing::TempDir() + "prismhollow-fps.conf";
+    // Each case its own file: the cases run side by side.
+    const std::string path = testing::TempDir() + "prismhollow-fps-" + std::to_string(getpid()) + ".conf";
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fprintf(file, "fps = %s\n", rate.text);
@@ -57,11 +59,8 @@ TEST_P(FramesPerSecond, AreReadAlikeFromTheFileAndTheSwitch) {
               std::string::npos)
         << ignored[0];
     EXPECT_EQ(fromSwitch.kind, StartKind::Invalid);
-    const std::string said =
-        rate.text[0] == '\0'
-            ? "--fps: \"\" is not a frame rate"
-            : "--fps: \"" + std::string(rate.text) + "\" is not a frame rate (a whole number from 5 to 144)";
-    EXPECT_EQ(fromSwitch.error.rfind(said, 0), 0U) << fromSwitch.error;
+    EXPECT_EQ(fromSwitch.error,
+              "--fps: \"" + std::string(rate.text) + "\" is not a number of frames a second (5 to 144)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FramesPerSecond, testing::ValuesIn(kRates),
