@@ -22,12 +22,13 @@ struct SavedValue {
     DWORD number = 0;
 };
 
+// A value left out where these are listed reads as not stored.
 struct SavedValues {
-    SavedValue glow;
-    SavedValue mirrors;
-    SavedValue wedges;
-    SavedValue monitors;
-    SavedValue framesPerSecond;
+    SavedValue glow{};
+    SavedValue mirrors{};
+    SavedValue wedges{};
+    SavedValue monitors{};
+    SavedValue framesPerSecond{};
 };
 
 RunSettings settingsFromSaved(const SavedValues& values);
