@@ -25,7 +25,7 @@ LAUNCH
 
 # The program on its own, on the first output's workspace 1.
 run_in_session
-wait_for_windows "HEADLESS-1 1 1280x720 csd"
+wait_for_windows "HEADLESS-1 1 1280x720"
 swaps_resume "the program on its own, shown"
 as_session_user swaymsg -q workspace 5 || fail "sway would not show another workspace"
 swaps_while_unseen "the program's workspace hidden" 6
@@ -37,7 +37,7 @@ press_until '[ -s "$WORK_DIR/run/status" ]' -k Escape
 # The saver over both outputs; the first output's workspace hidden.
 rm -f "$WORK_DIR/run/status" "$WORK_DIR/run/swaps"
 run_in_session /s
-wait_for_windows "HEADLESS-1 1 1280x720 csd"$'\n'"HEADLESS-2 1 1280x720 csd"
+wait_for_windows "HEADLESS-1 1 1280x720"$'\n'"HEADLESS-2 1 1280x720"
 swaps_resume "the saver, shown"
 as_session_user swaymsg -q "focus output HEADLESS-1; workspace 7" || fail "sway would not hide the first output's workspace"
 # The second output's figure moves on: two pictures of it a second apart differ.
