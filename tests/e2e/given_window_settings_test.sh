@@ -73,7 +73,13 @@ glow_copies() {
         fail "apitrace could not read the trace: $(tail -3 "$WORK_DIR/dump.log")"
     frames=$(grep -c 'glXSwapBuffers' "$WORK_DIR/dump" || true)
     [ "$frames" -gt 3 ] || fail "only $frames frames were traced"
-    GLOW_COPIES=$(grep -cE 'glCopyTex(Sub)?Image2D' "$WORK_DIR/dump" || true)
+    # The wedge image's textures are copied into on every frame too; they are the ones made
+    # without pixels, to be filled by those copies.
+    GLOW_COPIES=$(awk '/glBindTexture\(target = GL_TEXTURE_2D, texture = / {
+            match($0, /texture = [0-9]+/); bound = substr($0, RSTART + 10, RLENGTH - 10) }
+        /glTexImage2D\(target = GL_TEXTURE_2D, level = 0, .*pixels = NULL/ { wedgeImage[bound] = 1 }
+        /glCopyTex(Sub)?Image2D\(/ && !(bound in wedgeImage) { copies++ }
+        END { print copies + 0 }' "$WORK_DIR/dump")
 }
 glow_copies --wedges 12
 echo "glow copies by default: $GLOW_COPIES"
