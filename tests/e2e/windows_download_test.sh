@@ -73,7 +73,7 @@ answer() {
 }
 [ "$(answer --version)" = "prismhollow $VERSION" ] || fail "--version printed '$(cat "$WORK_DIR/stdout")'"
 help=$(answer --help)
-[[ "$help" == "usage: prismhollow "* && "$help" == *$'\n  --help  '* ]] || fail "--help printed '$help'"
+[[ "$help" == "usage: prismhollow "* && "$help" == *$'\n  -h, --help  '* ]] || fail "--help printed '$help'"
 sleep 1
 kill "$XEV_PID"
 wait "$XEV_PID" 2>/dev/null || true
