@@ -1,6 +1,7 @@
 // What the Wayland display system keeps: for the session, the thread that watches the connection;
-// for a full-screen window, one surface per output it covers; for its GL context, the framebuffer
-// a part of the window that crosses outputs is drawn into.
+// for a full-screen window, one surface per output it covers; for every surface, whether the
+// compositor wants its next frame; for its GL context, the framebuffer a part of the window that
+// crosses outputs is drawn into.
 #pragma once
 
 #include <atomic>
