@@ -46,7 +46,6 @@ cleanup() {
     [ -z "$SWAY_PID" ] || kill "$SWAY_PID" 2>/dev/null || true
     [ -z "$SWAY_STARTER_PID" ] || kill "$SWAY_STARTER_PID" 2>/dev/null || true
     stop_private_xvfb
-    cp "$WORK_DIR/run/out.log" /tmp/wt42-out.log 2>/dev/null || true
     rm -rf "$WORK_DIR" "$USER_HOME"
 }
 trap cleanup EXIT
@@ -129,6 +128,16 @@ sway_run() {
 swaycmd() { as_session_user swaymsg -q "$@"; }
 
 echo "rest_swap_rate.sh: load avg $(cut -d' ' -f1-3 /proc/loadavg)"
+sway_run /s
+row "sway: /s over two outputs, shown (a swap per output)" "$SHOWN"
+swaycmd "focus output HEADLESS-2; workspace 7"
+row "sway: /s, the second output's workspace hidden" "$UNSEEN"
+swaycmd "focus output HEADLESS-1; workspace 6"
+row "sway: /s, both outputs' workspaces hidden" "$UNSEEN"
+swaycmd "workspace 1; focus output HEADLESS-2; workspace 2; focus output HEADLESS-1"
+back "sway: /s, both shown again"
+row "sway: /s, both shown again" "$SHOWN"
+stop_pid "$RUN_PID"
 sway_run
 row "sway: the program on its own, shown" "$SHOWN"
 swaycmd workspace 5
@@ -138,16 +147,6 @@ back "sway: the same, shown again"
 row "sway: the same, shown again" "$SHOWN"
 stop_pid "$RUN_PID"
 
-sway_run /s
-row "sway: /s over two outputs, shown (a swap per output)" "$SHOWN"
-swaycmd "focus output HEADLESS-2; workspace 7"
-row "sway: /s, the second output's workspace hidden" "$UNSEEN"
-swaycmd "focus output HEADLESS-1; workspace 6"
-row "sway: /s, both outputs' workspaces hidden" "$UNSEEN"
-swaycmd "workspace 1; focus output HEADLESS-2; workspace 2"
-back "sway: /s, both shown again"
-row "sway: /s, both shown again" "$SHOWN"
-stop_pid "$RUN_PID"
 kill "$SWAY_PID" 2>/dev/null || true
 SWAY_PID=""
 
