@@ -51,7 +51,12 @@ start_nested_sway() {
     OUTER_ENV=("${SWAY_ENV[@]}")
     local outer_socket
     outer_socket=$(printf '%s\n' "${SWAY_ENV[@]}" | sed -n 's/^SWAYSOCK=//p')
-    as_session_user swaymsg -q 'for_window [app_id="wlroots"] floating enable' ||
+    # Side by side: an output window wholly under another gets no frame events from a sway that
+    # skips what cannot be seen (1.10), and the inner sway would then draw nothing on that output.
+    as_session_user swaymsg -q 'for_window [app_id="wlroots"] floating enable;' \
+        'for_window [title="wlroots - WL-1$"] move position 0 0;' \
+        'for_window [title="wlroots - WL-2$"] move position 1400 0;' \
+        'for_window [title="wlroots - WL-3$"] move position 0 800' ||
         fail "the outer sway would not float the inner one's outputs"
     printf '%s\n' "output * bg $BACKGROUND solid_color" "$1" >"$USER_HOME/inner-config"
     as_session_user env WLR_BACKENDS=wayland WLR_RENDERER=pixman WLR_WL_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
@@ -70,6 +75,19 @@ start_nested_sway() {
         sleep 0.2
     done
     fail "the inner sway did not start: $(tail -20 "$WORK_DIR/inner-sway.log")"
+}
+
+# add_inner_output: a new output in the inner sway of start_nested_sway, right of the others. The
+# inner sway of wlroots 0.18 (sway 1.10) stops drawing the outputs it had until they are enabled
+# again, a grim of them then waiting for a frame that never comes; enabling an output that is on
+# changes nothing a client sees on sway 1.7.
+add_inner_output() {
+    local before
+    before=$(as_session_user swaymsg -t get_outputs | python3 -c 'import json, sys; print(" ".join(o["name"] for o in json.load(sys.stdin)))')
+    as_session_user swaymsg -q create_output || fail "sway would not add an output"
+    for output in $before; do
+        as_session_user swaymsg -q output "$output" enable || fail "sway would not enable $output again"
+    done
 }
 
 # as_outer_user COMMAND...: runs it in the outer session of start_nested_sway.
@@ -161,10 +179,13 @@ wait_for_windows() {
     fail "the program's windows are not as expected:"$'\n'"${windows:-none}"$'\n'"expected:"$'\n'"$1"
 }
 
+# Every grim is given 20 s: it waits for an output's next frame, which an output that nothing
+# draws on any more (the program gone from it) may never show.
+
 # layout_shot SHOT: grim's picture of the whole layout; the saver must still run.
 layout_shot() {
     [ ! -e "$WORK_DIR/run/status" ] || fail "the saver ended early: $(cat "$WORK_DIR/run/stderr")"
-    as_session_user grim "$1"
+    as_session_user timeout 20 grim "$1"
 }
 
 # wait_for_outputs_figure SHOT: waits up to 60 s until grim's picture of the whole layout shows the
@@ -172,7 +193,7 @@ layout_shot() {
 wait_for_outputs_figure() {
     local shot=$1
     for _ in $(seq 1 60); do
-        as_session_user grim "$shot" 2>/dev/null
+        as_session_user timeout 20 grim "$shot" 2>/dev/null
         # A first frame may still be black, which the check would take for no figure.
         if (each_monitor_shows_figure "$shot" "$BACKGROUND") >/dev/null 2>&1; then
             return 0

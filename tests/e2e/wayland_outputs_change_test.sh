@@ -26,7 +26,7 @@ covered_within_2s() {
     while :; do
         looked=$(now_ms)
         windows=$(program_windows)
-        as_session_user grim "$2" 2>/dev/null || true
+        as_session_user timeout 20 grim "$2" 2>/dev/null || true
         if [ "$windows" = "$1" ] && (each_monitor_shows_figure "$2" "$BACKGROUND") >/dev/null 2>&1; then
             return 0
         fi
@@ -39,7 +39,7 @@ covered_within_2s() {
     done
 }
 
-as_session_user swaymsg -q create_output || fail "sway would not add an output"
+add_inner_output
 MONITORS="1280x720+0+0 1280x720+1280+0"  # sway lays a new output right of the others
 covered_within_2s "WL-1 1 1280x720"$'\n'"WL-2 1 1280x720" "$WORK_DIR/run/two.png"
 
@@ -47,9 +47,9 @@ covered_within_2s "WL-1 1 1280x720"$'\n'"WL-2 1 1280x720" "$WORK_DIR/run/two.png
 as_outer_user swaymsg -q '[title="wlroots - WL-2"] kill' || fail "the outer sway would not close the output"
 MONITORS=$(sway_monitors WL-1)
 covered_within_2s "WL-1 1 1280x720" "$WORK_DIR/run/back.png"
-as_session_user grim "$WORK_DIR/run/later1.png"
+as_session_user timeout 20 grim "$WORK_DIR/run/later1.png"
 sleep 1
-as_session_user grim "$WORK_DIR/run/later2.png"
+as_session_user timeout 20 grim "$WORK_DIR/run/later2.png"
 [ "$(compare -metric AE "$WORK_DIR/run/later1.png" "$WORK_DIR/run/later2.png" null: 2>&1 || true)" != 0 ] ||
     fail "the figure on the remaining output stands still"
 

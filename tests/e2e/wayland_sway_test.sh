@@ -35,7 +35,7 @@ twelve_fold_on_each_output() {
     JUDGED_FOLDS=12 JUDGED_WHAT="the first output" JUDGED_AREA=720x720+280+0 folds_as_judged "$1"
     JUDGED_FOLDS=12 JUDGED_WHAT="the second output" JUDGED_AREA=720x720+1560+0 folds_as_judged "$1"
 }
-grim_shot() { as_session_user grim "$1"; }
+grim_shot() { as_session_user timeout 20 grim "$1"; }
 
 # The saver, as swayidle starts it with a setting beside it: a surface full screen on each output, a
 # 12-fold figure on each; the later timeout fires while it runs; a key ends it with 0. The settings

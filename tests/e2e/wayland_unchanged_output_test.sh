@@ -25,9 +25,9 @@ walk(json.load(sys.stdin), None)'
 
 # first_output_moves WHEN: two pictures of WL-1 half a second apart differ.
 first_output_moves() {
-    as_session_user grim -o WL-1 "$WORK_DIR/run/$1-a.png" || fail "grim could not take WL-1 $1"
+    as_session_user timeout 20 grim -o WL-1 "$WORK_DIR/run/$1-a.png" || fail "grim could not take WL-1 $1"
     sleep 0.5
-    as_session_user grim -o WL-1 "$WORK_DIR/run/$1-b.png" || fail "grim could not take WL-1 $1"
+    as_session_user timeout 20 grim -o WL-1 "$WORK_DIR/run/$1-b.png" || fail "grim could not take WL-1 $1"
     [ "$(compare -metric AE "$WORK_DIR/run/$1-a.png" "$WORK_DIR/run/$1-b.png" null: 2>&1 || true)" != 0 ] ||
         fail "the picture on WL-1 stands still $1"
 }
@@ -52,7 +52,7 @@ wait_for_outputs_figure "$WORK_DIR/run/one.png"
 first=$(surfaces)
 first_output_moves "before the change"
 
-as_session_user swaymsg -q create_output || fail "sway would not add an output"
+add_inner_output
 wait_for_surfaces_on "WL-1 WL-2"
 [ "$(surfaces | grep '^WL-1 ')" = "$first" ] ||
     fail "with an output added, WL-1 shows another surface: $(surfaces | tr '\n' ' '), before: $first"
