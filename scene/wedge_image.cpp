@@ -186,10 +186,10 @@ PixelBox logoDistances(const SceneViewport& area, const PixelBox& logo, const We
 // One copy's triangle: the apex and the ends of its sides at `first` and `second` (screen
 // directions, radians), drawn from the wedge's sides at 0 and at its angle.
 void copyTriangle(const WedgeImage& image, const WedgeCorner& corner, const PixelScale& scale, double angle,
-                  double centreX, double centreY, double first, double second) {
+                  int row, double centreX, double centreY, double first, double second) {
     const auto texel = [&](double radius, double direction) {
         glTexCoord2d((corner.apexX + radius * std::cos(direction)) / image.textureWidth,
-                     (corner.apexY + radius * std::sin(direction)) / image.textureHeight);
+                     (row + corner.apexY + radius * std::sin(direction)) / image.textureHeight);
     };
     const double across = corner.reach * scale.across / scale.wedge;
     const double up = corner.reach * scale.up / scale.wedge;
@@ -256,39 +256,77 @@ bool boxesMeet(const PixelBox& a, const PixelBox& b) {
     return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
-// Draws the part of the corner within `box` by tiles of the area's size, each into the area's own
-// corner through the viewport shifted by the tile's place, and copies each into `texture` at that
-// place, wiping it after. `draw` draws the wedge's discs that reach the tile.
+// A part of the image's texture: the corner's pixels in `box` drawn by `coverage` or in colour,
+// held `row` texels higher in the texture than in the corner.
+struct ImagePart {
+    PixelBox box;
+    bool coverage;
+    int row;
+};
+
+PixelBox intersection(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
+            std::min(a.top, b.top)};
+}
+
+bool empty(const PixelBox& box) {
+    return box.right <= box.left || box.top <= box.bottom;
+}
+
+// Draws the image's parts by tiles of the area's size, each part of a tile into the area's own
+// corner through the viewport shifted by its place, and copies each tile into `texture` at its
+// place in one go, wiping it after. `draw` draws the wedge's discs that reach a part's box of the
+// corner, in colour or their coverage.
 template <typename Draw>
 void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const WedgeCorner& corner,
-                  float angleDegrees, const PixelBox& box, GLuint texture, Draw draw) {
-    for (int bottom = box.bottom; bottom < box.top; bottom += area.height) {
-        for (int left = box.left; left < box.right; left += area.width) {
-            const PixelBox tile{left, bottom, std::min(left + area.width, box.right),
-                                std::min(bottom + area.height, box.top)};
-            if (!wedgeReaches(corner, angleDegrees, tile)) {
+                  float angleDegrees, const ImagePart* parts, int partCount, GLuint texture, Draw draw) {
+    PixelBox whole{0, 0, 0, 0};
+    for (int p = 0; p < partCount; ++p) {
+        whole.right = std::max(whole.right, parts[p].box.right);
+        whole.top = std::max(whole.top, parts[p].box.top + parts[p].row);
+    }
+    for (int bottom = 0; bottom < whole.top; bottom += area.height) {
+        for (int left = 0; left < whole.right; left += area.width) {
+            const PixelBox tile{left, bottom, std::min(left + area.width, whole.right),
+                                std::min(bottom + area.height, whole.top)};
+            bool drawn = false;
+            for (int p = 0; p < partCount; ++p) {
+                const ImagePart& part = parts[p];
+                // The tile in the part's own pixels of the corner.
+                const PixelBox inCorner = intersection(
+                    {tile.left, tile.bottom - part.row, tile.right, tile.top - part.row}, part.box);
+                if (empty(inCorner) || !wedgeReaches(corner, angleDegrees, inCorner)) {
+                    continue;
+                }
+                glViewport(area.x + kApexInset - scratch.width / 2 - tile.left,
+                           area.y + kApexInset - scratch.height / 2 - (tile.bottom - part.row), scratch.width,
+                           scratch.height);
+                glScissor(area.x + inCorner.left - tile.left,
+                          area.y + inCorner.bottom + part.row - tile.bottom, inCorner.right - inCorner.left,
+                          inCorner.top - inCorner.bottom);
+                draw(inCorner, part.coverage);
+                drawn = true;
+            }
+            if (!drawn) {
                 continue;
             }
-            glViewport(area.x + kApexInset - scratch.width / 2 - tile.left,
-                       area.y + kApexInset - scratch.height / 2 - tile.bottom, scratch.width, scratch.height);
             const int tileWidth = tile.right - tile.left;
             const int tileHeight = tile.top - tile.bottom;
-            glScissor(area.x, area.y, tileWidth, tileHeight);
-            draw(tile);
             glBindTexture(GL_TEXTURE_2D, texture);
             glCopyTexSubImage2D(GL_TEXTURE_2D, 0, tile.left, tile.bottom, area.x, area.y, tileWidth,
                                 tileHeight);
+            glScissor(area.x, area.y, tileWidth, tileHeight);
             glClear(GL_COLOR_BUFFER_BIT);
         }
     }
 }
 
-// The wedge into the image's textures, from the area's corner, its coverage only in the
-// `coverage` part of the corner (none when empty): drawn through `scratch` with the figure's
-// centre on the apex, `turn` degrees back so that the wedge's first side runs along the bottom.
-// The corner is black but for any of the logo strip that reaches into it, which is wiped first.
-// A wedge drawn finer than the view samples the masks `lodBias` levels coarser than its own
-// pixels would, at the level of the view's.
+// The wedge into the image's texture, from the area's corner, its coverage only in the
+// `coverage` part of the corner (none when empty), held above its colours: drawn through `scratch` with the
+// figure's centre on the apex, `turn` degrees back so that the wedge's first side runs along the bottom. The
+// corner is black but for any of the logo strip that reaches into it, which is wiped first. A wedge drawn
+// finer than the view samples the masks `lodBias` levels coarser than its own pixels would, at the level of
+// the view's.
 void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, const WedgeImage& image,
                   const SceneViewport& area, const SceneViewport& scratch, const PixelScale& scale,
                   const WedgeCorner& corner, const PixelBox& coverage, bool logoInCorner, float lodBias,
@@ -346,12 +384,10 @@ void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, co
             drawPlacedDiscs(discs, shown);
         }
     };
-    captureTiles(area, scratch, corner, wedge.angle, {0, 0, corner.width, corner.height}, image.colour,
-                 [&](const PixelBox& tile) { drawTile(tile, false); });
-    if (coverage.right > coverage.left && coverage.top > coverage.bottom) {
-        captureTiles(area, scratch, corner, wedge.angle, coverage, image.coverage,
-                     [&](const PixelBox& tile) { drawTile(tile, true); });
-    }
+    // The coverage lies above the colours in the one texture, so that both come in one copy.
+    const ImagePart parts[] = {{{0, 0, corner.width, corner.height}, false, 0},
+                               {coverage, true, corner.height}};
+    captureTiles(area, scratch, corner, wedge.angle, parts, empty(coverage) ? 1 : 2, image.texture, drawTile);
 
     if (lodBias != 0.0f) {
         glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, 0.0f);
@@ -499,16 +535,18 @@ struct CopyLayout {
 
     // The coverage pass dims what lies under a copy, the colour pass adds the copy's colours.
     void usePass(bool coverage) const {
-        glBindTexture(GL_TEXTURE_2D, coverage ? image.coverage : image.colour);
+        glBindTexture(GL_TEXTURE_2D, image.texture);
         glBlendFunc(coverage ? GL_ZERO : GL_ONE, coverage ? GL_ONE_MINUS_SRC_COLOR : GL_ONE);
     }
 
     // Each plain copy lies in slot i, then its mirror image in the slot before it, in the order
-    // their discs would be drawn; the sides' index is one ahead of the slot's.
-    void layCopy(int i, int slot) const {
+    // their discs would be drawn; the sides' index is one ahead of the slot's. The coverage is
+    // held above the colours in the texture.
+    void layCopy(int i, int slot, bool coverage) const {
         const std::size_t side = static_cast<std::size_t>(i) + 1;
-        copyTriangle(image, plan.corner, plan.scale, wedge.angle * kRadiansPerDegree, centreX, centreY,
-                     sides[side], slot == i ? sides[side + 1] : sides[side - 1]);
+        copyTriangle(image, plan.corner, plan.scale, wedge.angle * kRadiansPerDegree,
+                     coverage ? plan.corner.height : 0, centreX, centreY, sides[side],
+                     slot == i ? sides[side + 1] : sides[side - 1]);
     }
 
     // Those that overlap copies drawn before them, or those that do not, in one pass.
@@ -518,7 +556,7 @@ struct CopyLayout {
         for (int i = 0; i < wedge.wedgeCount; i += 2) {
             for (int slot : {i, i - 1}) {
                 if (overlapsEarlier(wedge, slot) == overlappingOnes) {
-                    layCopy(i, slot);
+                    layCopy(i, slot, coverage);
                 }
             }
         }
@@ -536,7 +574,7 @@ struct CopyLayout {
                 for (bool coverage : {true, false}) {
                     usePass(coverage);
                     glBegin(GL_TRIANGLES);
-                    layCopy(i, slot);
+                    layCopy(i, slot, coverage);
                     glEnd();
                 }
             }
@@ -601,7 +639,7 @@ void layWedgeImage(DiscField& discField, std::vector<double>& sides, float turn,
 }  // namespace
 
 bool fitWedgeImage(WedgeImage* image, int width, int height) {
-    if (image->colour != 0 && width <= image->textureWidth && height <= image->textureHeight) {
+    if (image->texture != 0 && width <= image->textureWidth && height <= image->textureHeight) {
         return true;
     }
     GLint largest = 0;
@@ -612,17 +650,15 @@ bool fitWedgeImage(WedgeImage* image, int width, int height) {
         return false;
     }
     deleteWedgeImage(image);
-    image->colour = makeTexture(GL_RGB8, textureWidth, textureHeight);
-    image->coverage = makeTexture(GL_INTENSITY8, textureWidth, textureHeight);
+    image->texture = makeTexture(GL_RGB8, textureWidth, textureHeight);
     image->textureWidth = textureWidth;
     image->textureHeight = textureHeight;
     return true;
 }
 
 void deleteWedgeImage(WedgeImage* image) {
-    if (image->colour != 0) {
-        glDeleteTextures(1, &image->colour);
-        glDeleteTextures(1, &image->coverage);
+    if (image->texture != 0) {
+        glDeleteTextures(1, &image->texture);
     }
     *image = WedgeImage{};
 }
@@ -649,7 +685,8 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, const Figu
     if (!wedgeFineness(pass, textureLodBias, &fineness) ||
         !planWedge(pass, wedge.angle, fineness, placed, count, &plan) ||
         tilesReached(area, plan.corner, wedge.angle) > kMostWedgeTiles ||
-        !fitWedgeImage(&image, plan.corner.width, plan.corner.height)) {
+        // Room for the coverage above the colours, as much as they take.
+        !fitWedgeImage(&image, plan.corner.width, 2 * plan.corner.height)) {
         return false;
     }
 

@@ -1,4 +1,4 @@
-// One wedge of the mirrored figure as two textures: drawn once, it is laid around the centre as a
+// One wedge of the mirrored figure as a texture: drawn once, it is laid around the centre as a
 // textured triangle per copy, each turned or mirrored into its slot, in place of drawing every
 // disc again in every copy (scene/wedge_image.cpp).
 #pragma once
@@ -6,10 +6,9 @@
 #include "common/gl.h"
 
 struct WedgeImage {
-    // The wedge's colours as its discs blend over black, and its coverage: one minus the share of
-    // what lies under it that still shows through.
-    GLuint colour = 0;
-    GLuint coverage = 0;
+    // The wedge's colours as its discs blend over black, and above them its coverage: one minus
+    // the share of what lies under it that still shows through, grey.
+    GLuint texture = 0;
     int textureWidth = 0;
     int textureHeight = 0;
 };
@@ -22,7 +21,7 @@ struct PixelBox {
     int top;
 };
 
-// Textures of at least `width` x `height` texels, made or made larger as needed; false when GL's
+// A texture of at least `width` x `height` texels, made or made larger as needed; false when GL's
 // largest texture is smaller.
 bool fitWedgeImage(WedgeImage* image, int width, int height);
 void deleteWedgeImage(WedgeImage* image);

@@ -41,8 +41,8 @@ struct Case {
     int height = kSize;
 };
 
-// At every size the mirrored figure and the glow's copy of it are laid from one wedge each; below
-// full HD the wedge is drawn finer than the view, in tiles of the view's size.
+// The mirrored figure and the glow's copy of it are laid from one wedge each; on views less high
+// than 672 pixels the wedge is drawn finer than the view, in tiles of the view's size.
 const Case kCases[] = {
     {"TenWedgesGlowOffMirrorsOff", kTenWedges, false, false, 0.002, 0},
     {"TenWedgesGlowOffMirrorsOn", kTenWedges, false, true, 0.55, 8},
@@ -63,9 +63,10 @@ const Case kCases[] = {
     {"TwentyFourWedgesGlowOffMirrorsOnPreview", kTwentyFourWedges, false, true, 0.45, 9, 320, 240},
     {"TwentyFourWedgesGlowOnMirrorsOffPreview", kTwentyFourWedges, true, false, 0.14, 2, 320, 240},
     {"TwentyFourWedgesGlowOnMirrorsOnPreview", kTwentyFourWedges, true, true, 0.8, 9, 320, 240},
-    // The Windows preview, too low for the glow: the wedge at six times the view's pixels.
+    // The Windows preview, too low for the glow: the wedge at six times the view's pixels, in
+    // tiles of the view; 10 wedges' would need more of them than every copy costs.
     {"TenWedgesMirrorsOffWindowsPreview", kTenWedges, true, false, 0.002, 0, 152, 112},
-    {"TenWedgesMirrorsOnWindowsPreview", kTenWedges, true, true, 0.52, 12, 152, 112},
+    {"TenWedgesMirrorsOnWindowsPreview", kTenWedges, true, true, 0.003, 1, 152, 112},
     {"TwentyFourWedgesMirrorsOffWindowsPreview", kTwentyFourWedges, true, false, 0.002, 0, 152, 112},
     {"TwentyFourWedgesMirrorsOnWindowsPreview", kTwentyFourWedges, true, true, 0.55, 12, 152, 112},
 };
