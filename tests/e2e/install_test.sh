@@ -72,7 +72,7 @@ case "$(readlink "$hack")" in /*) fail "the hack links to an absolute path: $(re
 
 # The description the daemon lists it by: its name (the hack's file name), a label, the command
 # that draws on the daemon's window, the settings (glow and mirrors on unless unticked, the wedges
-# changing unless a count is chosen) and a description.
+# changing unless a count is chosen, the frames a second 30 unless moved) and a description.
 python3 - "$STAGE/usr/share/xscreensaver/config/prismhollow.xml" <<'EOF_XML' || fail "the daemon's description is wrong"
 import sys
 import xml.etree.ElementTree as tree
@@ -81,13 +81,15 @@ saver = tree.parse(sys.argv[1]).getroot()
 assert saver.tag == "screensaver", saver.tag
 assert saver.get("name") == "prismhollow", saver.get("name")
 assert saver.get("_label") == "Prismhollow", saver.get("_label")
-assert [child.tag for child in saver] == ["command", "boolean", "boolean", "select", "_description"], \
+assert [child.tag for child in saver] == ["command", "boolean", "boolean", "select", "number", "_description"], \
     [child.tag for child in saver]
 assert saver.find("command").get("arg") == "--root", saver.find("command").attrib
 assert [(box.get("arg-set"), box.get("arg-unset")) for box in saver.findall("boolean")] == \
     [(None, "--no-glow"), (None, "--no-mirrors")], [box.attrib for box in saver.findall("boolean")]
 choices = [option.get("arg-set") for option in saver.find("select")]
 assert choices == [None] + ["--wedges %d" % count for count in range(10, 25, 2)], choices
+rate = saver.find("number").attrib
+assert (rate["arg"], rate["low"], rate["high"], rate["default"]) == ("--fps %", "5", "144", "30"), rate
 assert len(saver.find("_description").text.split()) > 20, "the description is too short"
 EOF_XML
 

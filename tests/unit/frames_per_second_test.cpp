@@ -2,6 +2,8 @@
 // registry alike, the switch over what is stored, and held by the shell's pacing.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,8 +35,11 @@ class FramesPerSecond : public testing::TestWithParam<RateCase> {};
 
 TEST_P(FramesPerSecond, AreReadAlikeFromTheFileAndTheSwitch) {
     const RateCase& rate = GetParam();
-    const std::string path = testing::TempDir() + "prismhollow-fps.conf";
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    // A file of its own: the cases may run side by side.
+    std::string path = testing::TempDir() + "prismhollow-fps-XXXXXX";
+    const int descriptor = mkstemp(path.data());
+    ASSERT_GE(descriptor, 0);
+    std::FILE* file = fdopen(descriptor, "w");
     ASSERT_NE(file, nullptr);
     std::fprintf(file, "fps = %s\n", rate.text);
     std::fclose(file);
