@@ -88,6 +88,10 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
         return -1;
     }
 
+    const bool fineTimer = needsFineTimer(role.framesPerSecond);
+    if (fineTimer) {
+        timeBeginPeriod(1);
+    }
     int status = 0;
     while (running) {
         if (!openPassWindow(glWindow)) {
@@ -102,6 +106,9 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
     }
 
     endPasses(appInfo);
+    if (fineTimer) {
+        timeEndPeriod(1);
+    }
     return status;
 }
 
