@@ -1,6 +1,16 @@
 // The schedule of a chosen frame rate.
 #include "app/frame_pacer.h"
 
+namespace {
+
+constexpr std::int32_t kCoarseTimerMs = 16;
+
+}  // namespace
+
+bool needsFineTimer(std::int32_t framesPerSecond) {
+    return framesPerSecond > 0 && 1000 / framesPerSecond < kCoarseTimerMs;
+}
+
 DWORD FramePacer::waitAfterFrame(std::int32_t framesPerSecond) {
     LARGE_INTEGER frequency{};
     LARGE_INTEGER now{};

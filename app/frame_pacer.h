@@ -7,6 +7,11 @@
 
 #include "app/platform/win32_api.h"
 
+// Windows wakes a Sleep at its timer's ticks, 15.6 ms apart unless a program asks for finer ones;
+// a rate whose frames come closer than that needs the timer at 1 ms, which costs power, so it is
+// asked for only then.
+bool needsFineTimer(std::int32_t framesPerSecond);
+
 struct FramePacer {
     // The counter's value when the next frame is due; 0 before the first frame.
     std::int64_t nextFrame = 0;

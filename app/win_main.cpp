@@ -98,6 +98,10 @@ int runLives(HINSTANCE instance, const WindowRole& role, HWND parent) {
         return -1;
     }
 
+    const bool fineTimer = needsFineTimer(role.framesPerSecond);
+    if (fineTimer) {
+        timeBeginPeriod(1);
+    }
     int status = 0;
     while (running) {
         if (!openLifeWindow(glWindow)) {
@@ -112,6 +116,9 @@ int runLives(HINSTANCE instance, const WindowRole& role, HWND parent) {
     }
 
     endLives(appInfo);
+    if (fineTimer) {
+        timeEndPeriod(1);
+    }
     return status;
 }
 

@@ -12,6 +12,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// The timer's resolution (timeBeginPeriod), which the lean windows.h leaves out.
+#include <mmsystem.h>
 
 #else
 
@@ -392,6 +394,9 @@ BOOL SwapBuffers(HDC deviceContext);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 void Sleep(DWORD milliseconds);
+// The resolution of the system's timer, which Sleep wakes by, in milliseconds.
+UINT timeBeginPeriod(UINT milliseconds);
+UINT timeEndPeriod(UINT milliseconds);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 

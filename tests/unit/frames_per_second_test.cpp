@@ -1,7 +1,8 @@
 // The frame rate a person chooses for the saver: read from the settings file, the switch and the
 // registry alike, the switch over what is stored, and held by the shell's pacing.
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <stdlib.h>
 
 #include <cstdio>
 #include <string>
@@ -34,9 +35,11 @@ class FramesPerSecond : public testing::TestWithParam<RateCase> {};
 
 TEST_P(FramesPerSecond, AreReadAlikeFromTheFileAndTheSwitch) {
     const RateCase& rate = GetParam();
-    // Each case its own file: the cases run side by side.
-    const std::string path = testing::TempDir() + "prismhollow-fps-" + std::to_string(getpid()) + ".conf";
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    // A file of its own: the cases may run side by side.
+    std::string path = testing::TempDir() + "prismhollow-fps-XXXXXX";
+    const int descriptor = mkstemp(path.data());
+    ASSERT_GE(descriptor, 0);
+    std::FILE* file = fdopen(descriptor, "w");
     ASSERT_NE(file, nullptr);
     std::fprintf(file, "fps = %s\n", rate.text);
     std::fclose(file);

@@ -93,6 +93,15 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     return TRUE;
 }
 
+// SDL's Sleep already wakes within a millisecond or so.
+UINT timeBeginPeriod(UINT) {
+    return 0;
+}
+
+UINT timeEndPeriod(UINT) {
+    return 0;
+}
+
 void Sleep(DWORD milliseconds) {
     SDL_Delay(milliseconds);
 }

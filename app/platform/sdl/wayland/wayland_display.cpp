@@ -30,6 +30,7 @@ bool makeSurfaces(PlatformWindow* window) {
         dropOutputSurfaces(window);
         made = coverOutputs(window);
     } else {
+        forgetFrameRequest(&systemPart<WindowPart>(*window).ownFrames);
         made = plain::makeWindow(window, POINT{0, 0}, pixelsPerUnit(0));
     }
     if (made) {

@@ -41,8 +41,13 @@ bool overlaps(const GlArea& a, const GlArea& b) {
 namespace sdlplatform::wayland {
 
 FrameRequest::~FrameRequest() {
-    if (pending != nullptr) {
-        wl_callback_destroy(pending);
+    forgetFrameRequest(this);
+}
+
+void forgetFrameRequest(FrameRequest* request) {
+    if (request->pending != nullptr) {
+        wl_callback_destroy(request->pending);
+        request->pending = nullptr;
     }
 }
 
@@ -55,9 +60,7 @@ void askForFrame(FrameRequest* request, SDL_Window* surface) {
     if (waylandSurface == nullptr) {
         return;
     }
-    if (request->pending != nullptr) {
-        wl_callback_destroy(request->pending);
-    }
+    forgetFrameRequest(request);
     // Made before the swap, so that the swap's commit carries it.
     request->pending = wl_surface_frame(waylandSurface);
     wl_callback_add_listener(request->pending, &kFrameListener, request);

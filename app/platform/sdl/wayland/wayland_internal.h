@@ -74,6 +74,8 @@ void copyFramebufferPart(const FramebufferCalls& gl, const OutputsFramebuffer& b
 // while a surface under it is wanted.
 bool frameWanted(const FrameRequest& request);
 void askForFrame(FrameRequest* request, SDL_Window* surface);
+// The request of a surface that goes: a new surface starts wanted.
+void forgetFrameRequest(FrameRequest* request);
 bool areaSeen(PlatformWindow* window, const GlArea& area);
 
 // The connection (wayland_connection_watch.cpp): watched from a thread of its own from the first
