@@ -1,6 +1,7 @@
 // Reads the screen-saver host's command line: the Windows .scr switches (/s, /p, /c, /a, with
 // "/" or "-", any case, the window after a colon or as the next argument), the X11 hack
-// arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW), the settings
+// arguments (--root, --window-id, and the daemon's XSCREENSAVER_WINDOW), the desktop background
+// (--wallpaper, with the arguments sway hands its background program), the settings
 // switches that go with any saver form or stand alone (--no-glow, --no-mirrors, --wedges N,
 // --monitors CHOICE), and --version and --help.
 #include "app/start_mode.h"
@@ -163,6 +164,32 @@ SettingSwitches takeSettingSwitches(const std::vector<std::string>& arguments) {
     return taken;
 }
 
+bool isWallpaperSwitch(const std::string& argument) {
+    return argument == "--wallpaper";
+}
+
+// Sway starts its background program (swaybg_command) with swaybg's arguments: -o OUTPUT,
+// -i IMAGE, -m MODE and -c COLOUR for each output's background. Beside --wallpaper they are taken
+// and ignored, the figure covering every output; elsewhere -c is the Windows settings switch.
+std::string dropBackgroundArguments(std::vector<std::string>& arguments) {
+    if (std::none_of(arguments.begin(), arguments.end(), isWallpaperSwitch)) {
+        return {};
+    }
+    std::vector<std::string> kept;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (argument != "-o" && argument != "-i" && argument != "-m" && argument != "-c") {
+            kept.push_back(argument);
+        } else if (at + 1 == arguments.size()) {
+            return argument + " needs a value beside --wallpaper";
+        } else {
+            ++at;
+        }
+    }
+    arguments = std::move(kept);
+    return {};
+}
+
 bool isRootSwitch(const std::string& argument) {
     return argument == "--root" || argument == "-root";
 }
@@ -194,6 +221,8 @@ StartMode parseHostArguments(const std::vector<std::string>& arguments, const ch
         mode.kind = StartKind::Version;
     } else if (first == "--help") {
         mode.kind = StartKind::Help;
+    } else if (isWallpaperSwitch(first)) {
+        mode.kind = StartKind::Wallpaper;
     } else if (isRootSwitch(first)) {
         if (saverWindow != nullptr) {
             mode = daemonWindow(saverWindow);
@@ -265,6 +294,10 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
     if (!taken.error.empty()) {
         return invalid(taken.error);
     }
+    const std::string backgroundError = dropBackgroundArguments(taken.rest);
+    if (!backgroundError.empty()) {
+        return invalid(backgroundError);
+    }
     dropRootBesideWindowId(taken.rest);
     // Settings switches alone start the program, or draw into the daemon's window, with them.
     StartMode mode;
@@ -287,7 +320,7 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
 }
 
 bool readsStoredSettings(const StartMode& mode) {
-    return mode.kind == StartKind::Saver || mode.kind == StartKind::Preview;
+    return mode.kind == StartKind::Saver || mode.kind == StartKind::Preview || mode.kind == StartKind::Wallpaper;
 }
 
 std::vector<std::string> splitCommandLine(const char* commandLine) {
@@ -312,7 +345,7 @@ std::vector<std::string> splitCommandLine(const char* commandLine) {
 
 // The usage lines, said after every error as well.
 constexpr const char* kUsage =
-    "usage: prismhollow [/s | /p WINDOW | --root | --window-id WINDOW]\n"
+    "usage: prismhollow [/s | /p WINDOW | --root | --window-id WINDOW | --wallpaper]\n"
     "                   [--no-glow] [--no-mirrors] [--wedges N] [--monitors CHOICE]\n"
     "       prismhollow [/c[:WINDOW] | /a]\n"
     "       prismhollow [--version | --help]";
@@ -329,6 +362,9 @@ constexpr const char* kSwitches =
     "  /a                  the password change of old Windows versions: ends at once\n"
     "  --root              draw into XSCREENSAVER_WINDOW's window, or the root window\n"
     "  --window-id WINDOW  draw into the X11 window WINDOW, beside --root too (a preview)\n"
+    "  --wallpaper         the desktop's background on every monitor, behind the windows, until\n"
+    "                      ended (SIGTERM); sway's swaybg_command arguments (-o, -i, -m, -c) are\n"
+    "                      taken and ignored\n"
     "  --no-glow           no glow over the figure\n"
     "  --no-mirrors        no mirrored wedges\n"
     "  --wedges N          a fixed number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24\n"

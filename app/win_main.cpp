@@ -46,6 +46,8 @@ HWND parentOf(const WindowRole& role) {
         return windowOf(role.parentWindow);
     case WindowParent::Desktop:
         return GetDesktopWindow();
+    case WindowParent::Shell:
+        return GetShellWindow();
     default:
         return nullptr;
     }
@@ -78,7 +80,7 @@ int runPasses(HINSTANCE instance, const WindowRole& role, HWND parent) {
         glWindow.run.origin = POINT{area.left, area.top};
         glWindow.run.monitorViewports = saverViewports(screens, role.monitors);
     }
-    if (role.covers == ScreenArea::ParentClient) {
+    if (role.parent != WindowParent::None) {
         glWindow.fullScreen = 0;
     }
 
@@ -179,6 +181,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
     const WindowRole role = windowRoleFor(start, runSettingsFor(start));
     HWND parent = parentOf(role);
+    if (role.parent == WindowParent::Shell && IsWindow(parent) == FALSE) {
+        // The reason is the platform's to say (what the desktop lacks); this is a failure to
+        // start, not a command line that makes no sense.
+        std::fprintf(stderr, "prismhollow: there is no desktop background to draw on\n");
+        return kWindowCreationFailedStatus;
+    }
     if (role.parent != WindowParent::None && IsWindow(parent) == FALSE) {
         return rejectStart(role.parent == WindowParent::Desktop
                                ? std::string("there is no screen to draw on")

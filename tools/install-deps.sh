@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libwayland-dev libx11-dev libxrandr-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
+  libsdl2-dev libwayland-dev wayland-protocols libx11-dev libxrandr-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
   libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libegl-dev
 )
 test_packages=(

@@ -171,12 +171,29 @@ bool alwaysFollows(const PlatformWindow&) {
     return true;
 }
 
+bool noOwnSurfaces(const PlatformWindow&) {
+    return false;
+}
+
+void* createSdlContext(PlatformWindow* window) {
+    return SDL_GL_CreateContext(glSurfaceOf(*window));
+}
+
+bool makeSdlContextCurrent(PlatformWindow* window, void* context) {
+    return SDL_GL_MakeCurrent(window != nullptr ? glSurfaceOf(*window) : nullptr, context) == 0;
+}
+
+void deleteSdlContext(void* context) {
+    SDL_GL_DeleteContext(context);
+}
+
 const DisplaySystem kDisplay{
     nothing,     nothing,        nothing,      monitors,          tellWindowsDisplayChanged,
     nothing,     makeOwnWindow,  ownSurface,   noOtherSurface,    show,
     hide,        placeOwnWindow, ownPosition,  alwaysFollows,     nothingToFit,
     whereItLies, oneDrawable,    present,      SDL_DestroyWindow, noHost,
     noHostRect,  adoptNoHost,    forgetNoHost, pointerOnScreen,   nothingFor,
+    noOwnSurfaces, createSdlContext, makeSdlContextCurrent, deleteSdlContext,
 };
 
 }  // namespace sdlplatform::plain

@@ -136,6 +136,10 @@ const DisplaySystem kDisplay{
     plain::forgetNoHost,
     plain::sdlPointer,
     endIfConnectionLost,
+    plain::noOwnSurfaces,
+    plain::createSdlContext,
+    plain::makeSdlContextCurrent,
+    plain::deleteSdlContext,
 };
 
 }  // namespace sdlplatform::wayland

@@ -124,6 +124,10 @@ const DisplaySystem kDisplay{
     forgetHost,
     pointerOnScreen,
     plain::nothingFor,
+    plain::noOwnSurfaces,
+    plain::createSdlContext,
+    plain::makeSdlContextCurrent,
+    plain::deleteSdlContext,
 };
 
 }  // namespace sdlplatform::x11
