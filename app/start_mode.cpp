@@ -168,26 +168,37 @@ bool isWallpaperSwitch(const std::string& argument) {
     return argument == "--wallpaper";
 }
 
-// Sway starts its background program (swaybg_command) with swaybg's arguments: -o OUTPUT,
-// -i IMAGE, -m MODE and -c COLOUR for each output's background. Beside --wallpaper they are taken
-// and ignored, the figure covering every output; elsewhere -c is the Windows settings switch.
-std::string dropBackgroundArguments(std::vector<std::string>& arguments) {
-    if (std::none_of(arguments.begin(), arguments.end(), isWallpaperSwitch)) {
-        return {};
+// Sway starts its background program (swaybg_command, a program's path alone) with swaybg's
+// arguments: -o OUTPUT, then -i IMAGE, -m MODE or -c COLOUR, for each output's background. They
+// start the wallpaper, as --wallpaper does, and beside it they are taken and ignored, the figure
+// covering every output; anywhere else -c is the Windows settings switch.
+bool isBackgroundArgument(const std::string& argument) {
+    return argument == "-o" || argument == "-i" || argument == "-m" || argument == "-c";
+}
+
+// The arguments without swaybg's, and --wallpaper where they alone were given; `error` says why
+// not when one of them lacks its value.
+std::vector<std::string> withoutBackgroundArguments(const std::vector<std::string>& arguments, std::string& error) {
+    const bool swaybgForm = !arguments.empty() && arguments[0] == "-o";
+    if (!swaybgForm && std::none_of(arguments.begin(), arguments.end(), isWallpaperSwitch)) {
+        return arguments;
     }
     std::vector<std::string> kept;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
-        if (argument != "-o" && argument != "-i" && argument != "-m" && argument != "-c") {
+        if (!isBackgroundArgument(argument)) {
             kept.push_back(argument);
         } else if (at + 1 == arguments.size()) {
-            return argument + " needs a value beside --wallpaper";
+            error = argument + " needs a value (the background's arguments of swaybg)";
+            return arguments;
         } else {
             ++at;
         }
     }
-    arguments = std::move(kept);
-    return {};
+    if (swaybgForm && std::none_of(kept.begin(), kept.end(), isWallpaperSwitch)) {
+        kept.insert(kept.begin(), "--wallpaper");
+    }
+    return kept;
 }
 
 bool isRootSwitch(const std::string& argument) {
@@ -294,7 +305,8 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
     if (!taken.error.empty()) {
         return invalid(taken.error);
     }
-    const std::string backgroundError = dropBackgroundArguments(taken.rest);
+    std::string backgroundError;
+    taken.rest = withoutBackgroundArguments(taken.rest, backgroundError);
     if (!backgroundError.empty()) {
         return invalid(backgroundError);
     }
@@ -363,8 +375,9 @@ constexpr const char* kSwitches =
     "  --root              draw into XSCREENSAVER_WINDOW's window, or the root window\n"
     "  --window-id WINDOW  draw into the X11 window WINDOW, beside --root too (a preview)\n"
     "  --wallpaper         the desktop's background on every monitor, behind the windows, until\n"
-    "                      ended (SIGTERM); sway's swaybg_command arguments (-o, -i, -m, -c) are\n"
-    "                      taken and ignored\n"
+    "                      ended (SIGTERM); started with swaybg's arguments (-o OUTPUT, -i IMAGE,\n"
+    "                      -m MODE, -c COLOUR), as sway's swaybg_command is, the same, the\n"
+    "                      arguments ignored\n"
     "  --no-glow           no glow over the figure\n"
     "  --no-mirrors        no mirrored wedges\n"
     "  --wedges N          a fixed number of wedges: 10, 12, 14, 16, 18, 20, 22 or 24\n"
