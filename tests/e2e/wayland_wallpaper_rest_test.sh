@@ -5,21 +5,14 @@
 # again. The frames are the buffers it commits, read from its own protocol log (WAYLAND_DEBUG).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
+source "$(dirname "$0")/wallpaper_lib.sh"
 
 BACKGROUND="#20c020"
 # No swaybg, whose background surface sway stacks over the program's.
 start_sway 2 "xwayland disable
 swaybg_command /bin/true
 output * bg $BACKGROUND solid_color"
-mkdir -m 777 "$WORK_DIR/wall"
-cat >"$WORK_DIR/launch-wallpaper" <<LAUNCH
-#!/bin/sh
-cd "$WORK_DIR/wall" || exit 1
-WAYLAND_DEBUG=1 "$WORK_DIR/prismhollow" --wallpaper 2>protocol.log
-echo \$? >status
-LAUNCH
-chmod 755 "$WORK_DIR/launch-wallpaper"
-as_session_user swaymsg -q exec "$WORK_DIR/launch-wallpaper" || fail "swaymsg exec failed"
+start_wallpaper wall
 MONITORS="1280x720+0+0 1280x720+1280+0"
 wait_for_outputs_figure "$WORK_DIR/wall/shown.png"
 
@@ -50,10 +43,5 @@ echo "in the 2 s after the window went: $again frames, beside it $beside"
 [ "$again" -ge $((beside / 2)) ] ||
     fail "2 s after the full-screen window went, the wallpaper showed $again frames there, $beside beside it"
 
-pkill -TERM -u "$USER_NAME" -x prismhollow || fail "no wallpaper to end"
-for _ in $(seq 1 100); do
-    [ -s "$WORK_DIR/wall/status" ] && break
-    sleep 0.2
-done
-[ "$(cat "$WORK_DIR/wall/status" 2>/dev/null)" = 0 ] || fail "SIGTERM ended the wallpaper with $(cat "$WORK_DIR/wall/status" 2>/dev/null)"
+end_wallpaper wall
 echo "wayland wallpaper rest: ok"

@@ -5,6 +5,7 @@
 # SIGTERM ends it with 0.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
+source "$(dirname "$0")/wallpaper_lib.sh"
 
 command -v weston-eventdemo >/dev/null 2>&1 || skip "weston-eventdemo is missing (tools/install-deps.sh test installs weston)"
 BACKGROUND="#20c020"
@@ -17,9 +18,9 @@ for_window [app_id=\"org.freedesktop.weston.eventdemo\"] floating enable, move p
 DEMO_PID=""
 trap '[ -z "$DEMO_PID" ] || kill "$DEMO_PID" 2>/dev/null || true; cleanup' EXIT
 
-run_in_session --wallpaper
+start_wallpaper wall
 MONITORS="1280x720+0+0 1280x720+1280+0"
-wait_for_outputs_figure "$WORK_DIR/run/alone.png"
+wait_for_outputs_figure "$WORK_DIR/wall/alone.png"
 [ -z "$(program_windows)" ] || fail "the wallpaper has windows in sway's tree:"$'\n'"$(program_windows)"
 
 # Another program's window on top, its key presses logged.
@@ -52,7 +53,7 @@ around_window() {
     MONITORS="1280x720+1280+0" each_monitor_shows_figure "$1" "$BACKGROUND"
 }
 grim_shot() { as_session_user grim "$1"; }
-until_picture grim_shot around_window "$WORK_DIR/run/behind.png"
+until_picture grim_shot around_window "$WORK_DIR/wall/behind.png"
 
 # A key typed goes to the window on top.
 as_session_user wtype -s 300 q || fail "wtype failed"
@@ -66,27 +67,25 @@ demo_focused || fail "the window on top lost the focus"
 kill "$DEMO_PID"
 DEMO_PID=""
 
-pkill -TERM -u "$USER_NAME" -x prismhollow || fail "no wallpaper to end"
-[ "$(program_status)" = 0 ] || fail "SIGTERM ended the wallpaper with $(program_status): $(cat "$WORK_DIR/run/stderr")"
+end_wallpaper wall
 
 # Outputs that come and go, in a sway whose outputs are windows of the first one.
 start_nested_sway "xwayland disable
 swaybg_command /bin/true
 output * bg $BACKGROUND solid_color"
-run_in_session --wallpaper
+start_wallpaper inner
 MONITORS="1280x720+0+0"
-wait_for_outputs_figure "$WORK_DIR/run/one.png"
+wait_for_outputs_figure "$WORK_DIR/inner/one.png"
 as_session_user swaymsg -q create_output || fail "sway would not add an output"
 MONITORS="1280x720+0+0 1280x720+1280+0"
-wait_for_outputs_figure "$WORK_DIR/run/two.png"
+wait_for_outputs_figure "$WORK_DIR/inner/two.png"
 as_outer_user swaymsg -q '[title="wlroots - WL-2"] kill' || fail "the outer sway would not close the output"
 MONITORS="1280x720+0+0"
-wait_for_outputs_figure "$WORK_DIR/run/back.png"
-as_session_user grim "$WORK_DIR/run/later1.png"
+wait_for_outputs_figure "$WORK_DIR/inner/back.png"
+as_session_user grim "$WORK_DIR/inner/later1.png"
 sleep 1
-as_session_user grim "$WORK_DIR/run/later2.png"
-[ "$(compare -metric AE "$WORK_DIR/run/later1.png" "$WORK_DIR/run/later2.png" null: 2>&1 || true)" != 0 ] ||
+as_session_user grim "$WORK_DIR/inner/later2.png"
+[ "$(compare -metric AE "$WORK_DIR/inner/later1.png" "$WORK_DIR/inner/later2.png" null: 2>&1 || true)" != 0 ] ||
     fail "the figure on the remaining output stands still"
-pkill -TERM -u "$USER_NAME" -x prismhollow || fail "no wallpaper to end"
-[ "$(program_status)" = 0 ] || fail "SIGTERM ended the wallpaper with $(program_status): $(cat "$WORK_DIR/run/stderr")"
+end_wallpaper inner
 echo "wayland wallpaper: ok"
