@@ -16,9 +16,13 @@ namespace {
 using sdlplatform::state;
 using sdlplatform::wayland::background;
 using sdlplatform::wayland::BackgroundSurface;
+using sdlplatform::wayland::dispatchBackground;
 
 // While no frame is due, the longest the program waits in one go before it looks at its messages.
 constexpr int kRestingWaitMilliseconds = 1000;
+// The most frames a second the background shows, whatever the compositor asks for (KWin asks for
+// more than its outputs' refresh rate). The frame-rate setting comes in here.
+constexpr Uint64 kFramesPerSecond = 30;
 
 void frameDone(void* data, wl_callback* callback, uint32_t) {
     auto* record = static_cast<BackgroundSurface*>(data);
@@ -84,6 +88,22 @@ bool somethingElseDue() {
     SDL_PumpEvents();
     return !state.queue.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
            background().outputsChanged;
+}
+
+// Waits until a frame is due on some surface and the frame rate allows the next, or the program
+// has something else to do.
+void waitForNextFrame(PlatformWindow* window, Uint64 shownAt) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 nextAt = shownAt + frequency / kFramesPerSecond;
+    dispatchBackground(0);
+    while (!somethingElseDue()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (anyFrameDue(*window) && now >= nextAt) {
+            return;
+        }
+        const int untilNext = now < nextAt ? static_cast<int>((nextAt - now) * 1000 / frequency) + 1 : 0;
+        dispatchBackground(anyFrameDue(*window) ? untilNext : kRestingWaitMilliseconds);
+    }
 }
 
 }  // namespace
@@ -154,6 +174,7 @@ bool copyBetweenBackgroundSurfaces(PlatformWindow* window, const GlArea& from, c
 }
 
 bool presentOnBackground(PlatformWindow* window) {
+    const Uint64 shownAt = SDL_GetPerformanceCounter();
     const EGLContext context = eglGetCurrentContext();
     for (const auto& record : backgroundSurfacesOf(*window)) {
         if (!record->configured || !record->frameDue) {
@@ -171,10 +192,7 @@ bool presentOnBackground(PlatformWindow* window) {
         record->drawn = false;
     }
     makeBackgroundContextCurrent(window, context);
-    dispatchBackground(0);
-    while (!anyFrameDue(*window) && !somethingElseDue()) {
-        dispatchBackground(kRestingWaitMilliseconds);
-    }
+    waitForNextFrame(window, shownAt);
     return true;
 }
 
