@@ -21,7 +21,7 @@ test_packages=(
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
   # Wayland compositors the program runs under natively, their screenshots and real key presses
-  sway swayidle xwayland grim wtype weston
+  sway swayidle xwayland grim wtype weston kwin-wayland
 )
 # The benchmark needs the test packages and the peer hack it times the real program against.
 bench_packages=(
