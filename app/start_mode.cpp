@@ -178,7 +178,8 @@ bool isBackgroundArgument(const std::string& argument) {
 
 // The arguments without swaybg's, and --wallpaper where they alone were given; `error` says why
 // not when one of them lacks its value.
-std::vector<std::string> withoutBackgroundArguments(const std::vector<std::string>& arguments, std::string& error) {
+std::vector<std::string> withoutBackgroundArguments(const std::vector<std::string>& arguments,
+                                                    std::string& error) {
     const bool swaybgForm = !arguments.empty() && arguments[0] == "-o";
     if (!swaybgForm && std::none_of(arguments.begin(), arguments.end(), isWallpaperSwitch)) {
         return arguments;
@@ -332,7 +333,8 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
 }
 
 bool readsStoredSettings(const StartMode& mode) {
-    return mode.kind == StartKind::Saver || mode.kind == StartKind::Preview || mode.kind == StartKind::Wallpaper;
+    return mode.kind == StartKind::Saver || mode.kind == StartKind::Preview ||
+           mode.kind == StartKind::Wallpaper;
 }
 
 std::vector<std::string> splitCommandLine(const char* commandLine) {

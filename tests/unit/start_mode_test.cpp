@@ -471,15 +471,15 @@ TEST(StartModeSettings, SwitchesNameOnlyTheirOwnSettings) {
 
 // Every saver form reads what is stored; the program on its own, /c and /a read nothing.
 TEST(StartModeSettings, EverySaverFormReadsTheStoredSettings) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"/s"},
-             {"-S"},
-             {"/p:1234"},
-             {"--root"},
-             {"--window-id", "5"},
-             {"/s", "--no-glow"},
-             {"--wallpaper"},
-             {"-o", "*", "-c", "#000000"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"/s"},
+                                               {"-S"},
+                                               {"/p:1234"},
+                                               {"--root"},
+                                               {"--window-id", "5"},
+                                               {"/s", "--no-glow"},
+                                               {"--wallpaper"},
+                                               {"-o", "*", "-c", "#000000"}}) {
         EXPECT_TRUE(readsStoredSettings(parseStartMode(arguments, nullptr)))
             << testing::PrintToString(arguments);
     }

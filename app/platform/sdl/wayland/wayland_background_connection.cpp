@@ -47,16 +47,17 @@ void outputScale(void* data, wl_output*, int32_t factor) {
 
 void outputText(void*, wl_output*, const char*) {}
 
-const wl_output_listener kOutputListener{outputGeometry, outputMode, outputDone, outputScale, outputText, outputText};
+const wl_output_listener kOutputListener{outputGeometry, outputMode, outputDone,
+                                         outputScale,    outputText, outputText};
 
 void addGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
     auto* connection = static_cast<BackgroundConnection*>(data);
     if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
-        connection->compositor = static_cast<wl_compositor*>(
-            wl_registry_bind(registry, name, &wl_compositor_interface, std::min(version, kCompositorVersion)));
+        connection->compositor = static_cast<wl_compositor*>(wl_registry_bind(
+            registry, name, &wl_compositor_interface, std::min(version, kCompositorVersion)));
     } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
-        connection->layerShell = static_cast<zwlr_layer_shell_v1*>(
-            wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, std::min(version, kLayerShellVersion)));
+        connection->layerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(
+            registry, name, &zwlr_layer_shell_v1_interface, std::min(version, kLayerShellVersion)));
     } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= kOutputVersion) {
         auto output = std::make_unique<BackgroundOutput>();
         output->name = name;
@@ -90,13 +91,23 @@ bool startEgl(BackgroundConnection* connection) {
         return false;
     }
     // No alpha: the compositor has nothing behind the background to blend it with.
-    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                 EGL_RED_SIZE,     8,              EGL_GREEN_SIZE,      8,
-                                 EGL_BLUE_SIZE,    8,              EGL_ALPHA_SIZE,      0,
+    const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                 EGL_WINDOW_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 0,
                                  EGL_NONE};
     EGLint count = 0;
     return eglBindAPI(EGL_OPENGL_API) == EGL_TRUE &&
-           eglChooseConfig(connection->egl, attributes, &connection->config, 1, &count) == EGL_TRUE && count == 1;
+           eglChooseConfig(connection->egl, attributes, &connection->config, 1, &count) == EGL_TRUE &&
+           count == 1;
 }
 
 const char* socketName() {
@@ -163,10 +174,11 @@ bool openBackground() {
         return false;
     }
     if (connection->compositor == nullptr || connection->layerShell == nullptr) {
-        std::fprintf(stderr,
-                     "prismhollow: the Wayland compositor offers no background layer (zwlr_layer_shell_v1), so "
-                     "there is no desktop background to draw on; sway, KDE Plasma, Hyprland, river and niri "
-                     "offer one, GNOME and weston do not\n");
+        std::fprintf(
+            stderr,
+            "prismhollow: the Wayland compositor offers no background layer (zwlr_layer_shell_v1), so "
+            "there is no desktop background to draw on; sway, KDE Plasma, Hyprland, river and niri "
+            "offer one, GNOME and weston do not\n");
         session.wayland.background.reset();
         return false;
     }

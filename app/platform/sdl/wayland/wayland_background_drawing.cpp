@@ -35,8 +35,8 @@ const wl_callback_listener kFrameListener{frameDone};
 
 // The part of the window's client area that the surface shows, in GL's convention.
 GlArea glPartOf(const PlatformWindow& window, const BackgroundSurface& record) {
-    return GlArea{record.area.left, window.clientHeight - record.area.bottom, record.area.right - record.area.left,
-                  record.area.bottom - record.area.top};
+    return GlArea{record.area.left, window.clientHeight - record.area.bottom,
+                  record.area.right - record.area.left, record.area.bottom - record.area.top};
 }
 
 bool holds(const GlArea& outer, const GlArea& inner) {
@@ -60,7 +60,8 @@ GlArea placeOn(const PlatformWindow& window, const BackgroundSurface& record, co
 
 // Makes the current context draw on the surface; cleared on the first drawing since a swap.
 bool drawOn(BackgroundSurface* record) {
-    if (eglMakeCurrent(record->egl, record->eglSurface, record->eglSurface, eglGetCurrentContext()) != EGL_TRUE) {
+    if (eglMakeCurrent(record->egl, record->eglSurface, record->eglSurface, eglGetCurrentContext()) !=
+        EGL_TRUE) {
         return false;
     }
     if (!record->intervalSet) {
@@ -111,7 +112,8 @@ void waitForNextFrame(PlatformWindow* window, Uint64 shownAt) {
 namespace sdlplatform::wayland {
 
 void* createBackgroundContext(PlatformWindow*) {
-    const EGLContext context = eglCreateContext(background().egl, background().config, EGL_NO_CONTEXT, nullptr);
+    const EGLContext context =
+        eglCreateContext(background().egl, background().config, EGL_NO_CONTEXT, nullptr);
     return context != EGL_NO_CONTEXT ? context : nullptr;
 }
 
@@ -166,8 +168,9 @@ bool copyBetweenBackgroundSurfaces(PlatformWindow* window, const GlArea& from, c
     {
         const ScissorOff scissorOff;
         glReadBuffer(GL_BACK);
-        blit(fromPlace.x, fromPlace.y, fromPlace.x + fromPlace.width, fromPlace.y + fromPlace.height, toPlace.x,
-             toPlace.y, toPlace.x + toPlace.width, toPlace.y + toPlace.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        blit(fromPlace.x, fromPlace.y, fromPlace.x + fromPlace.width, fromPlace.y + fromPlace.height,
+             toPlace.x, toPlace.y, toPlace.x + toPlace.width, toPlace.y + toPlace.height, GL_COLOR_BUFFER_BIT,
+             GL_NEAREST);
     }
     eglMakeCurrent(target->egl, target->eglSurface, target->eglSurface, context);
     return true;

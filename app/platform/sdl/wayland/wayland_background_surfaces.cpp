@@ -15,9 +15,8 @@ using sdlplatform::wayland::BackgroundPlace;
 using sdlplatform::wayland::BackgroundSurface;
 using sdlplatform::wayland::BackgroundWindowPart;
 
-constexpr std::uint32_t kAllEdges =
-    ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-    ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
 
 int scaleOf(std::uint32_t name) {
     for (const auto& output : background().outputs) {
@@ -72,9 +71,9 @@ std::unique_ptr<BackgroundSurface> makeSurface(const BackgroundPlace& place) {
     wl_region* nowhere = wl_compositor_create_region(connection.compositor);
     wl_surface_set_input_region(record->surface, nowhere);
     wl_region_destroy(nowhere);
-    record->layer = zwlr_layer_shell_v1_get_layer_surface(connection.layerShell, record->surface,
-                                                          (*output)->output, ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
-                                                          "prismhollow");
+    record->layer =
+        zwlr_layer_shell_v1_get_layer_surface(connection.layerShell, record->surface, (*output)->output,
+                                              ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND, "prismhollow");
     zwlr_layer_surface_v1_add_listener(record->layer, &kLayerListener, record.get());
     zwlr_layer_surface_v1_set_anchor(record->layer, kAllEdges);
     zwlr_layer_surface_v1_set_exclusive_zone(record->layer, -1);
@@ -84,8 +83,9 @@ std::unique_ptr<BackgroundSurface> makeSurface(const BackgroundPlace& place) {
 }
 
 bool placeIn(const std::vector<BackgroundPlace>& places, std::uint32_t output, RECT* area) {
-    const auto found = std::find_if(places.begin(), places.end(),
-                                    [output](const BackgroundPlace& place) { return place.output == output; });
+    const auto found = std::find_if(places.begin(), places.end(), [output](const BackgroundPlace& place) {
+        return place.output == output;
+    });
     if (found == places.end()) {
         return false;
     }
@@ -134,8 +134,9 @@ bool coverBackground(PlatformWindow* window) {
                    surfaces.end());
     bool made = true;
     for (const BackgroundPlace& place : places) {
-        const auto kept = std::find_if(surfaces.begin(), surfaces.end(),
-                                       [&place](const auto& record) { return record->output == place.output; });
+        const auto kept = std::find_if(surfaces.begin(), surfaces.end(), [&place](const auto& record) {
+            return record->output == place.output;
+        });
         if (kept != surfaces.end()) {
             (*kept)->area = place.rect;
             continue;
