@@ -38,7 +38,8 @@ LOG="$WORK_DIR/wall/protocol.log"
 (cd "$WORK_DIR/wall" && exec "${RUN_AS[@]}" "${SESSION[@]}" WAYLAND_DEBUG=1 "$WORK_DIR/prismhollow" --wallpaper 2>"$LOG") &
 PROGRAM_PID=$!
 log_end() { wc -l <"$LOG"; }
-# frames_during SECONDS: the frames the wallpaper's surface showed in the next SECONDS.
+# frames_during SECONDS: the frames the wallpaper's surface showed in the next SECONDS, and the
+# seconds its log spans meanwhile (a little more on a busy machine).
 frames_during() {
     local first
     first=$(log_end)
@@ -55,10 +56,15 @@ grep -q "zwlr_layer_surface_v1@[0-9]*\.configure([0-9]*, 1280, 720)" "$LOG" ||
 grep -q 'get_layer_surface(new id zwlr_layer_surface_v1@[0-9]*, wl_surface@[0-9]*, wl_output@[0-9]*, 0,' "$LOG" ||
     fail "the wallpaper's surface is not on the background layer"
 sleep 2
-alone=$(frames_during 5)
-echo "alone on KWin: $alone frames in 5 s"
-[ "$alone" -ge 10 ] || fail "the wallpaper showed only $alone frames in 5 s"
-[ "$alone" -le 160 ] || fail "the wallpaper showed $alone frames in 5 s, more than 30 a second"
+# at_most_30_a_second FRAMES SECONDS WHAT: with two frames of slack for where the span begins and ends.
+at_most_30_a_second() {
+    python3 -c "import sys; sys.exit(0 if int(sys.argv[1]) <= 30 * float(sys.argv[2]) + 2 else 1)" "$1" "$2" ||
+        fail "$3 the wallpaper showed $1 frames in $2 s, more than 30 a second"
+}
+read -r -d '' alone seconds < <(frames_during 5) || true
+echo "alone on KWin: $alone frames in $seconds s"
+[ "$alone" -ge 10 ] || fail "the wallpaper showed only $alone frames in $seconds s"
+at_most_30_a_second "$alone" "$seconds" "alone on KWin"
 
 # The program itself full screen on top, animated: KWin asks on.
 (cd "$WORK_DIR/run" && exec "${RUN_AS[@]}" "${SESSION[@]}" "$WORK_DIR/prismhollow" >stdout 2>stderr) &
@@ -66,9 +72,9 @@ OTHER_PID=$!
 trap 'kill "$OTHER_PID" 2>/dev/null || true; cleanup' EXIT
 sleep 5
 kill -0 "$OTHER_PID" 2>/dev/null || fail "the program did not run on KWin: $(cat "$WORK_DIR/run/stderr")"
-covered=$(frames_during 5)
-echo "under the program full screen: $covered frames in 5 s"
-[ "$covered" -le 160 ] || fail "the wallpaper showed $covered frames in 5 s, more than 30 a second"
+read -r -d '' covered seconds < <(frames_during 5) || true
+echo "under the program full screen: $covered frames in $seconds s"
+at_most_30_a_second "$covered" "$seconds" "under the program full screen"
 kill "$OTHER_PID"
 
 kill -TERM "$PROGRAM_PID"

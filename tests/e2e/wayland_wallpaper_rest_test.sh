@@ -18,7 +18,8 @@ wait_for_outputs_figure "$WORK_DIR/wall/shown.png"
 
 LOG="$WORK_DIR/wall/protocol.log"
 log_end() { wc -l <"$LOG"; }
-# frames_during SECONDS: the frames each output's surface showed in the next SECONDS, one a line.
+# frames_during SECONDS: the frames each output's surface showed in the next SECONDS, one a line,
+# then the seconds the log spans meanwhile.
 frames_during() {
     local first
     first=$(log_end)
@@ -31,13 +32,13 @@ run_in_session
 wait_for_windows "HEADLESS-1 1 1280x720 csd"
 wait_for_outputs_figure "$WORK_DIR/run/covered.png"
 sleep 1
-read -r -d '' covered uncovered < <(frames_during 5) || true
+read -r -d '' covered uncovered _ < <(frames_during 5) || true
 echo "under the full-screen window: $covered frames in 5 s, beside it $uncovered"
 [ "$covered" -le 10 ] || fail "under a full-screen window the wallpaper showed $covered frames in 5 s"
 [ "$uncovered" -ge 10 ] || fail "beside the full-screen window the wallpaper showed only $uncovered frames in 5 s"
 
 press_until '[ -s "$WORK_DIR/run/status" ]' -k Escape
-read -r -d '' again beside < <(frames_during 2) || true
+read -r -d '' again beside _ < <(frames_during 2) || true
 echo "in the 2 s after the window went: $again frames, beside it $beside"
 [ "$beside" -ge 4 ] || fail "the wallpaper showed only $beside frames in 2 s on the output never covered"
 [ "$again" -ge $((beside / 2)) ] ||

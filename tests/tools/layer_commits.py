@@ -3,6 +3,7 @@
 usage: layer_commits.py LOG FIRST_LINE LAST_LINE
 Prints one count a line, for each layer surface in the order the program made them, of the commits
 with a buffer attached between the two lines (1-based, LAST_LINE included): the frames it showed.
+Then the seconds between the two lines, as the log's time stamps say.
 """
 import re
 import sys
@@ -14,10 +15,15 @@ commit = re.compile(r"-> wl_surface@(\d+)\.commit\(\)")
 surfaces = []
 attached = set()
 counts = {}
+stamp = re.compile(r"^\[\s*(\d+\.\d+)\]")
+span = []
 with open(log, errors="replace") as lines:
     for number, line in enumerate(lines, 1):
         if number > last:
             break
+        found = stamp.match(line)
+        if found and number >= first:
+            span = [span[0] if span else float(found.group(1)), float(found.group(1))]
         found = layer.search(line)
         if found:
             # An id used again names the newer surface.
@@ -35,3 +41,4 @@ with open(log, errors="replace") as lines:
                 counts[found.group(1)] += 1
 for surface in surfaces:
     print(counts[surface])
+print("%.3f" % ((span[1] - span[0]) / 1000.0 if span else 0.0))

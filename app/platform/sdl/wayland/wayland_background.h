@@ -90,11 +90,13 @@ struct BackgroundSurface {
 
 struct BackgroundWindowPart : WindowSystemPart {
     std::vector<std::unique_ptr<BackgroundSurface>> surfaces;
+    // When the program last went on from waiting for a frame to draw the next (the performance
+    // counter's count); 0 before the first.
+    Uint64 drawingSince = 0;
 };
 
-// The connection (wayland_background_connection.cpp): opened once, with the compositor's offers
-// checked; false, with the reason on standard error, when there is no background to draw on.
-bool openBackground();
+// The connection (wayland_background_connection.cpp), once openBackground (display_system.h) has
+// opened it.
 BackgroundConnection& background();
 // The outputs described in full, in the order they came, with their rectangles in a row from
 // (0, 0) in their real pixels.

@@ -84,13 +84,10 @@ void removeGlobal(void* data, wl_registry*, uint32_t name) {
 
 const wl_registry_listener kRegistryListener{addGlobal, removeGlobal};
 
-bool startEgl(BackgroundConnection* connection) {
-    connection->egl = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, connection->display, nullptr);
-    if (connection->egl == EGL_NO_DISPLAY || eglInitialize(connection->egl, nullptr, nullptr) != EGL_TRUE) {
-        connection->egl = EGL_NO_DISPLAY;
-        return false;
-    }
-    // No alpha: the compositor has nothing behind the background to blend it with.
+// Eight bits a channel exactly: EGL ranks configs of more colour bits first (ten a channel), which
+// the program and the compositor would both pay for at every pixel. No alpha where there is a
+// config without: the compositor has nothing behind the background to blend it with.
+EGLConfig eightBitConfig(EGLDisplay egl) {
     const EGLint attributes[] = {EGL_SURFACE_TYPE,
                                  EGL_WINDOW_BIT,
                                  EGL_RENDERABLE_TYPE,
@@ -101,13 +98,44 @@ bool startEgl(BackgroundConnection* connection) {
                                  8,
                                  EGL_BLUE_SIZE,
                                  8,
-                                 EGL_ALPHA_SIZE,
-                                 0,
                                  EGL_NONE};
+    constexpr EGLint kMostConfigs = 64;
+    EGLConfig configs[kMostConfigs];
     EGLint count = 0;
-    return eglBindAPI(EGL_OPENGL_API) == EGL_TRUE &&
-           eglChooseConfig(connection->egl, attributes, &connection->config, 1, &count) == EGL_TRUE &&
-           count == 1;
+    if (eglChooseConfig(egl, attributes, configs, kMostConfigs, &count) != EGL_TRUE) {
+        return nullptr;
+    }
+    EGLConfig chosen = nullptr;
+    for (EGLint i = 0; i < count; ++i) {
+        EGLint red = 0;
+        EGLint green = 0;
+        EGLint blue = 0;
+        EGLint alpha = 0;
+        eglGetConfigAttrib(egl, configs[i], EGL_RED_SIZE, &red);
+        eglGetConfigAttrib(egl, configs[i], EGL_GREEN_SIZE, &green);
+        eglGetConfigAttrib(egl, configs[i], EGL_BLUE_SIZE, &blue);
+        eglGetConfigAttrib(egl, configs[i], EGL_ALPHA_SIZE, &alpha);
+        if (red != 8 || green != 8 || blue != 8) {
+            continue;
+        }
+        if (alpha == 0) {
+            return configs[i];
+        }
+        if (chosen == nullptr) {
+            chosen = configs[i];
+        }
+    }
+    return chosen;
+}
+
+bool startEgl(BackgroundConnection* connection) {
+    connection->egl = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, connection->display, nullptr);
+    if (connection->egl == EGL_NO_DISPLAY || eglInitialize(connection->egl, nullptr, nullptr) != EGL_TRUE) {
+        connection->egl = EGL_NO_DISPLAY;
+        return false;
+    }
+    connection->config = eightBitConfig(connection->egl);
+    return eglBindAPI(EGL_OPENGL_API) == EGL_TRUE && connection->config != nullptr;
 }
 
 const char* socketName() {

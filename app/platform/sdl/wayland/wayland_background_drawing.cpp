@@ -16,6 +16,7 @@ namespace {
 using sdlplatform::state;
 using sdlplatform::wayland::background;
 using sdlplatform::wayland::BackgroundSurface;
+using sdlplatform::wayland::BackgroundWindowPart;
 using sdlplatform::wayland::dispatchBackground;
 
 // While no frame is due, the longest the program waits in one go before it looks at its messages.
@@ -92,19 +93,24 @@ bool somethingElseDue() {
 }
 
 // Waits until a frame is due on some surface and the frame rate allows the next, or the program
-// has something else to do.
+// has something else to do. The frame just shown took as long to draw as the next will, about: the
+// wait ends that much before the next frame may be shown.
 void waitForNextFrame(PlatformWindow* window, Uint64 shownAt) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 nextAt = shownAt + frequency / kFramesPerSecond;
+    Uint64& drawingSince = static_cast<BackgroundWindowPart&>(*window->system).drawingSince;
+    const Uint64 interval = frequency / kFramesPerSecond;
+    const Uint64 drawing = drawingSince != 0 ? shownAt - drawingSince : 0;
+    const Uint64 nextAt = shownAt + (drawing < interval ? interval - drawing : 0);
     dispatchBackground(0);
     while (!somethingElseDue()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         if (anyFrameDue(*window) && now >= nextAt) {
-            return;
+            break;
         }
         const int untilNext = now < nextAt ? static_cast<int>((nextAt - now) * 1000 / frequency) + 1 : 0;
         dispatchBackground(anyFrameDue(*window) ? untilNext : kRestingWaitMilliseconds);
     }
+    drawingSince = SDL_GetPerformanceCounter();
 }
 
 }  // namespace
