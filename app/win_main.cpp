@@ -176,6 +176,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         HWND owner = windowOf(start.window);
         return runSettingsDialog(IsWindow(owner) != FALSE ? owner : nullptr);
     }
+#ifdef _WIN32
+    case StartKind::Wallpaper:
+        // Windows keeps its desktop's background behind a window of Explorer's own, which the
+        // program does not draw into.
+        return rejectStart("--wallpaper draws on Wayland and X11 desktops only");
+#endif
     default:
         break;
     }
