@@ -24,7 +24,7 @@ usage=$(echo "$help" | sed '/^$/,$d')
 echo "$usage" | tail -n +2 | grep -Eqv '^       prismhollow |^                   \[' &&
     fail "the usage has other lines than its forms: $usage"
 for part in "/s" "/p WINDOW" "/c[:WINDOW]" "/a" "--root" "--window-id WINDOW" "--no-glow" "--no-mirrors" "--wedges N" \
-    "--monitors CHOICE" "--version" "--help"; do
+    "--monitors CHOICE" "--wallpaper" "--version" "--help"; do
     [[ "$usage" == *"$part"* ]] || fail "the usage lacks '$part': $usage"
     # Then one line for every switch, the GNU way: indented, the switch, what it does.
     awk -v switch="$part" 'index($0, "  " switch "  ") == 1 && substr($0, length(switch) + 5) ~ /[a-z]/ {found = 1} END {exit !found}' \
