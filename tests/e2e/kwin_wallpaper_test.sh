@@ -47,13 +47,13 @@ frames_during() {
     python3 "$(dirname "$0")/../tools/layer_commits.py" "$LOG" "$first" "$(log_end)"
 }
 for _ in $(seq 1 150); do
-    grep -q "zwlr_layer_surface_v1@[0-9]*\.configure([0-9]*, 1280, 720)" "$LOG" 2>/dev/null && break
+    grep -q "zwlr_layer_surface_v1[@#][0-9]*\.configure([0-9]*, 1280, 720)" "$LOG" 2>/dev/null && break
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the wallpaper ended: $(grep -v '^\[' "$LOG")"
     sleep 0.2
 done
-grep -q "zwlr_layer_surface_v1@[0-9]*\.configure([0-9]*, 1280, 720)" "$LOG" ||
+grep -q "zwlr_layer_surface_v1[@#][0-9]*\.configure([0-9]*, 1280, 720)" "$LOG" ||
     fail "KWin did not give the wallpaper a background surface of the output's size"
-grep -q 'get_layer_surface(new id zwlr_layer_surface_v1@[0-9]*, wl_surface@[0-9]*, wl_output@[0-9]*, 0,' "$LOG" ||
+grep -q 'get_layer_surface(new id zwlr_layer_surface_v1[@#][0-9]*, wl_surface[@#][0-9]*, wl_output[@#][0-9]*, 0,' "$LOG" ||
     fail "the wallpaper's surface is not on the background layer"
 sleep 2
 # at_most_30_a_second FRAMES SECONDS WHAT: with two frames of slack for where the span begins and ends.

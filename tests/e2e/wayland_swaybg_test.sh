@@ -28,7 +28,7 @@ grep -q -- "^-o " "$WORK_DIR/run/arguments" || fail "sway gave no swaybg argumen
 grep -q "^WAYLAND_SOCKET=" "$WORK_DIR/run/env" || fail "sway handed over no connection"
 LOG="$WORK_DIR/run/protocol.log"
 grep -q 'global([0-9]*, "xdg_wm_base"' "$LOG" || fail "the protocol log shows no globals: $(head -5 "$LOG")"
-if grep -E -- '-> wl_registry@[0-9]+\.bind\([0-9]+, "(xdg_wm_base|wl_seat)"' "$LOG"; then
+if grep -E -- '-> wl_registry[@#][0-9]+\.bind\([0-9]+, "(xdg_wm_base|wl_seat)"' "$LOG"; then
     fail "the wallpaper bound xdg-shell or a seat"
 fi
 

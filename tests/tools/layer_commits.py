@@ -9,9 +9,9 @@ import re
 import sys
 
 log, first, last = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-layer = re.compile(r"-> zwlr_layer_shell_v1@\d+\.get_layer_surface\(new id zwlr_layer_surface_v1@\d+, wl_surface@(\d+),")
-attach = re.compile(r"-> wl_surface@(\d+)\.attach\(wl_buffer@")
-commit = re.compile(r"-> wl_surface@(\d+)\.commit\(\)")
+layer = re.compile(r"-> zwlr_layer_shell_v1[@#]\d+\.get_layer_surface\(new id zwlr_layer_surface_v1[@#]\d+, wl_surface[@#](\d+),")
+attach = re.compile(r"-> wl_surface[@#](\d+)\.attach\(wl_buffer[@#]")
+commit = re.compile(r"-> wl_surface[@#](\d+)\.commit\(\)")
 surfaces = []
 attached = set()
 counts = {}
