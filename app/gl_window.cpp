@@ -26,7 +26,7 @@ PIXELFORMATDESCRIPTOR pixelFormatFor(std::int32_t colorBits) {
 }  // namespace
 
 ClientSize clientSize(const GlWindow& glWindow) {
-    if (glWindow.fullScreen != 0 || glWindow.role.covers == ScreenArea::ParentClient) {
+    if (glWindow.fullScreen != 0 || glWindow.role.parent != WindowParent::None) {
         return {glWindow.width, glWindow.height};
     }
     return {glWindow.width - 8, glWindow.height - 64};

@@ -1,7 +1,8 @@
 // Reads the command line: the Windows .scr switches (/s, /p, /c, /a, with "/" or "-", any case,
 // the window after a colon or as the next argument), the X11 hack arguments (--root, --window-id,
-// and the daemon's XSCREENSAVER_WINDOW), the settings switches that go with any saver form or
-// stand alone, and the switches that answer at once. One table of switches serves the parser,
+// and the daemon's XSCREENSAVER_WINDOW), the desktop background (--wallpaper, with the arguments
+// sway hands its background program), the settings switches that go with any saver form or stand
+// alone, and the switches that answer at once. One table of switches serves the parser,
 // the usage and --help.
 #include "app/start_mode.h"
 
@@ -70,18 +71,21 @@ enum class SwitchKind {
     OnOff,    // a setting turned on with --NAME and off with --no-NAME
     Setting,  // a setting with a value: --NAME VALUE or --NAME=VALUE
     Answer,   // said at once, wherever it stands on the line and whatever else is there
+    // Another program's switch with a value, taken and ignored beside one start: "-LETTER VALUE"
+    PassedOver,
 };
 
 // One switch: how it is written, what it does, and what the help says of it. Made with the
 // functions below, one for each kind.
 struct SwitchRow {
     SwitchKind kind = SwitchKind::Host;
-    const char* name = "";                                 // after one dash or two; Windows: the letter
-    char letter = 0;                                       // a short form after one dash, 0 for none
-    const char* value = nullptr;                           // the value's name in the usage, null for none
-    const char* help = "";                                 // what the switch does; OnOff: what --NAME does
-    const char* offHelp = "";                              // OnOff: what --no-NAME does
-    StartKind start = StartKind::Program;                  // Windows, Host and Answer
+    const char* name = "";                  // after one dash or two; Windows: the letter
+    char letter = 0;                        // a short form after one dash, 0 for none
+    const char* value = nullptr;            // the value's name in the usage, null for none
+    const char* help = "";                  // what the switch does; OnOff: what --NAME does
+    const char* offHelp = "";               // OnOff: what --no-NAME does
+    StartKind start = StartKind::Program;   // Windows, Host, Answer; PassedOver: what it starts alone
+    StartKind beside = StartKind::Program;  // PassedOver: the start it goes with
     std::optional<bool> SettingChoices::*onOff = nullptr;  // OnOff: the setting
     // Setting: the value into the choices, false when it is not one of `values`; `what` names it.
     bool (*read)(const std::string& text, SettingChoices& choices) = nullptr;
@@ -143,6 +147,20 @@ constexpr SwitchRow answerSwitch(const char* name, char letter, StartKind start,
     return row;
 }
 
+// sway starts its background program (swaybg_command, a program's path alone) with swaybg's
+// arguments: -o OUTPUT, then -i IMAGE, -m MODE or -c COLOUR, for each output's background. They go
+// with the wallpaper, which covers every output whatever they say; -o first starts it.
+constexpr SwitchRow swaybgSwitch(const char* letter, const char* value, bool startsAlone, const char* help) {
+    SwitchRow row;
+    row.kind = SwitchKind::PassedOver;
+    row.name = letter;
+    row.value = value;
+    row.start = startsAlone ? StartKind::Wallpaper : StartKind::Program;
+    row.beside = StartKind::Wallpaper;
+    row.help = help;
+    return row;
+}
+
 bool readWedgesSwitch(const std::string& text, SettingChoices& choices) {
     std::int32_t wedges = kChangingWedges;
     if (!readWedgesValue(text, wedges)) {
@@ -188,14 +206,24 @@ const SwitchRow kSwitches[] = {
                "draw into XSCREENSAVER_WINDOW's window, or the root window"),
     hostSwitch("window-id", "WINDOW", StartKind::Preview,
                "draw into the X11 window WINDOW, beside --root too (a preview)"),
+    hostSwitch("wallpaper", nullptr, StartKind::Wallpaper,
+               "the desktop's background on every monitor, behind the windows, until\n"
+               "SIGTERM (Wayland and X11)"),
+    swaybgSwitch("o", "OUTPUT", true,
+                 "swaybg's output, beside --wallpaper or first: ignored, every output\n"
+                 "is covered (sway starts its swaybg_command so)"),
+    swaybgSwitch("i", "IMAGE", false, "swaybg's image, beside --wallpaper: ignored"),
+    swaybgSwitch("m", "MODE", false, "swaybg's mode, beside --wallpaper: ignored"),
+    swaybgSwitch("c", "COLOUR", false, "swaybg's colour, beside --wallpaper: ignored (elsewhere -c is /c)"),
     onOffSwitch("glow", &SettingChoices::glow, "the glow over the figure", "no glow over the figure"),
     onOffSwitch("mirrors", &SettingChoices::mirrors, "every second wedge mirrored", "no mirrored wedges"),
     settingSwitch("wedges", "N|changing", readWedgesSwitch, "a number of wedges",
                   "changing, or 10, 12, 14, 16, 18, 20, 22 or 24",
                   "a fixed number of wedges (10, 12, ... 24), or changing now and then"),
     settingSwitch("monitors", "CHOICE", readMonitorsSwitch, "a choice of monitors", "each, span or main",
-                  "/s over several monitors: each (a figure on each), span (one over\n"
-                  "them all) or main (the main monitor only, the others black)"),
+                  "/s and --wallpaper over several monitors: each (a figure on each),\n"
+                  "span (one over them all) or main (the main monitor only, the others\n"
+                  "black)"),
     settingSwitch("fps", "N", readFpsSwitch, "a number of frames a second", "5 to 144",
                   "frames a second, 5 to 144 (30 unless the settings say otherwise)"),
 #ifndef _WIN32
@@ -382,6 +410,11 @@ StartMode parseHostArguments(const std::vector<std::string>& arguments, const ch
                 mode.rootWindow = true;
             }
         }
+    } else if (host.row != nullptr && host.row->kind == SwitchKind::PassedOver &&
+               host.row->start != StartKind::Program) {
+        // Another program's line, as sway writes it for its background program: read below.
+        mode.kind = host.row->start;
+        used = 0;
     } else if (readWindowsSwitch(first, windowsSwitch)) {
         const std::string name = std::string("/") + windowsSwitch.letter;
         // The window may follow as the next argument; /s takes none.
@@ -406,6 +439,19 @@ StartMode parseHostArguments(const std::vector<std::string>& arguments, const ch
         }
     } else {
         return invalid("unknown argument \"" + first + "\"");
+    }
+
+    // Another program's switches that go with this start are passed over, each with its value.
+    while (used < arguments.size()) {
+        const FoundSwitch passed = findSwitch(arguments[used]);
+        if (passed.row == nullptr || passed.row->kind != SwitchKind::PassedOver ||
+            passed.row->beside != mode.kind) {
+            break;
+        }
+        if (!passed.hasValue && used + 1 == arguments.size()) {
+            return invalid(passed.written + " needs a value: " + passed.row->value + ", as swaybg takes it");
+        }
+        used += passed.hasValue ? 1 : 2;
     }
 
     if (mode.kind != StartKind::Invalid && arguments.size() > used) {
@@ -469,7 +515,8 @@ StartMode parseStartMode(const std::vector<std::string>& arguments, const char* 
 }
 
 bool readsStoredSettings(const StartMode& mode) {
-    return mode.kind == StartKind::Saver || mode.kind == StartKind::Preview;
+    return mode.kind == StartKind::Saver || mode.kind == StartKind::Preview ||
+           mode.kind == StartKind::Wallpaper;
 }
 
 std::vector<std::string> splitCommandLine(const char* commandLine) {
@@ -499,6 +546,8 @@ std::string shownSwitch(const SwitchRow& row, bool off) {
     std::string shown;
     if (row.kind == SwitchKind::Windows) {
         shown = std::string("/") + row.name;
+    } else if (row.kind == SwitchKind::PassedOver) {
+        shown = std::string("-") + row.name;
     } else {
         if (row.letter != 0) {
             shown = std::string("-") + row.letter + ", ";
@@ -520,7 +569,7 @@ UsageForm formOf(const SwitchRow& row) {
         return UsageForm::Answers;
     }
     if (row.kind == SwitchKind::OnOff || row.kind == SwitchKind::Setting || row.start == StartKind::Saver ||
-        row.start == StartKind::Preview) {
+        row.start == StartKind::Preview || row.start == StartKind::Wallpaper) {
         return UsageForm::Draws;
     }
     return UsageForm::DrawsNothing;
@@ -537,7 +586,8 @@ std::string usageForm(UsageForm form, const std::string& start) {
     std::vector<std::string> groups;
     std::string choices;
     for (const SwitchRow& row : kSwitches) {
-        if (formOf(row) != form) {
+        // swaybg's switches are sway's to give; --help names them.
+        if (row.kind == SwitchKind::PassedOver || formOf(row) != form) {
             continue;
         }
         if (row.kind == SwitchKind::OnOff) {

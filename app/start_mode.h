@@ -13,6 +13,7 @@ enum class StartKind {
     Program,         // no host: the keyboard-steered program
     Saver,           // full screen until any input
     Preview,         // drawn inside a window that the host owns
+    Wallpaper,       // the desktop's background, behind the other windows, until ended
     Settings,        // the host's settings: a dialog on Windows, the settings file checked elsewhere
     PasswordChange,  // nothing to do
     Version,         // print the program's name and version
@@ -34,7 +35,7 @@ struct StartMode {
 // The exit status of a start with a command line that makes no sense.
 constexpr int kStartModeErrorStatus = 2;
 
-// Every saver form (/s, /p and the X11 ones) reads the stored settings (the registry on Windows,
+// Every saver form (/s, /p, the X11 ones and --wallpaper) reads the stored settings (the registry on Windows,
 // the settings file elsewhere) as it starts; the program on its own reads none.
 bool readsStoredSettings(const StartMode& mode);
 

@@ -57,6 +57,8 @@ HWND parentOf(const WindowRole& role) {
         return windowOf(role.parentWindow);
     case WindowParent::Desktop:
         return GetDesktopWindow();
+    case WindowParent::Shell:
+        return GetShellWindow();
     default:
         return nullptr;
     }
@@ -89,7 +91,7 @@ int runLives(HINSTANCE instance, const WindowRole& role, HWND parent) {
         glWindow.run.origin = POINT{area.left, area.top};
         glWindow.run.monitorViewports = saverViewports(screens, role.monitors);
     }
-    if (role.covers == ScreenArea::ParentClient) {
+    if (role.parent != WindowParent::None) {
         glWindow.fullScreen = 0;
     }
 
@@ -180,11 +182,23 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         HWND owner = windowOf(start.window);
         return runSettingsDialog(IsWindow(owner) != FALSE ? owner : nullptr);
     }
+#ifdef _WIN32
+    case StartKind::Wallpaper:
+        // Windows keeps its desktop's background behind a window of Explorer's own, which the
+        // program does not draw into.
+        return rejectStart("--wallpaper draws on Wayland and X11 desktops only");
+#endif
     default:
         break;
     }
     const WindowRole role = windowRoleFor(start, runSettingsFor(start));
     HWND parent = parentOf(role);
+    if (role.parent == WindowParent::Shell && IsWindow(parent) == FALSE) {
+        // The reason is the platform's to say (what the desktop lacks); this is a failure to
+        // start, not a command line that makes no sense.
+        std::fprintf(stderr, "prismhollow: there is no desktop background to draw on\n");
+        return kWindowCreationFailedStatus;
+    }
     if (role.parent != WindowParent::None && IsWindow(parent) == FALSE) {
         return rejectStart(role.parent == WindowParent::Desktop
                                ? std::string("there is no screen to draw on")

@@ -25,6 +25,15 @@ WindowRole windowRoleFor(const StartMode& start, const RunSettings& settings) {
         role.parentWindow = start.window;
         role.covers = ScreenArea::ParentClient;
         break;
+    case StartKind::Wallpaper:
+        // The desktop's background: seen all day beside other programs, whose keyboard, pointer
+        // and idle time it leaves alone.
+        role.takesKeys = false;
+        role.holdsOffScreenSaver = false;
+        role.holdsOffMonitorPower = false;
+        role.parent = WindowParent::Shell;
+        role.covers = ScreenArea::VirtualScreen;
+        break;
     default:
         break;
     }

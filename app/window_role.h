@@ -13,6 +13,7 @@ enum class WindowParent {
     None,     // a top-level window of its own
     Given,    // the host's window, by the number in `parentWindow`
     Desktop,  // the whole screen, behind GetDesktopWindow()
+    Shell,    // the desktop's background behind the other windows, behind GetShellWindow()
 };
 
 // The area the window is sized to.

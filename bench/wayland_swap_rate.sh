@@ -3,7 +3,8 @@
 # renderer) with two 1920x1080 outputs side by side, then on one such output: frames per second
 # counted at the buffer swap by the preload bench/swap_counter.c, and the CPU per frame of the
 # program and sway together (sway composites each new frame onto its outputs), each run for SECONDS
-# after 10 s of settling; then the ratio of the two outputs' CPU per frame to one's.
+# after 10 s of settling; then the ratio of the two outputs' CPU per frame to one's. Last the
+# wallpaper (--wallpaper) on the two outputs, its CPU per frame beside the saver's.
 #
 # On several outputs the program shows each frame with one SDL_GL_SwapWindow per output's surface
 # (wayland_output_drawing.cpp draws the first output's figure on its surface, copies it to the
@@ -75,9 +76,10 @@ as_session_user() {
 # SWAY_STARTER_PID (the subshell that runs it), SWAY_PID and SESSION_ENV. Each run has a sway of its own because this wlroots' headless backend
 # fails to commit an output switched off.
 start_sway() {
-    local outputs=$1 runtime_dir="$USER_HOME/runtime-$1" socket=""
-    SESSION_ENV=(HOME="$USER_HOME" XDG_RUNTIME_DIR="$runtime_dir" PATH=/usr/bin:/bin)
-    as_session_user mkdir -m 700 "$runtime_dir"
+    local outputs=$1 runtime_dir socket=""
+    SESSION_ENV=(HOME="$USER_HOME" PATH=/usr/bin:/bin)
+    runtime_dir=$(as_session_user mktemp -d -p "$USER_HOME" "runtime-$outputs.XXXX")
+    SESSION_ENV+=(XDG_RUNTIME_DIR="$runtime_dir")
     as_session_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         WLR_HEADLESS_OUTPUTS="$outputs" setpriv --pdeathsig TERM sway -D noscanout -c "$USER_HOME/config" \
         >"$WORK_DIR/sway.log" 2>&1 &
@@ -137,10 +139,13 @@ def count(node):
 print(count(json.load(sys.stdin)))'
 }
 
-# measure OUTPUTS: the program as a saver on a sway of OUTPUTS outputs; appends the counts to
-# $WORK_DIR/counts.
+# measure OUTPUTS [FORM]: the program in FORM (/s, the saver, unless given) on a sway of OUTPUTS
+# outputs; appends the counts to $WORK_DIR/counts. The wallpaper shows each frame with one buffer
+# swap per output as the saver does, on surfaces of the background layer, which sway's tree does
+# not hold.
 measure() {
-    local outputs=$1 label="$1 output(s)"
+    local outputs=$1 form=${2:-/s}
+    local label="$outputs output(s) $form"
     start_sway "$outputs"
     [ "$(active_outputs)" = "$outputs" ] || {
         echo "$label: sway has $(active_outputs) active outputs" >&2
@@ -149,7 +154,7 @@ measure() {
     rm -f "$WORK_DIR/swaps" "$WORK_DIR/run/pid"
     # The program writes its count as the session's user.
     install -m 666 /dev/null "$WORK_DIR/swaps"
-    as_session_user swaymsg -q exec "$WORK_DIR/launch /s"
+    as_session_user swaymsg -q exec "$WORK_DIR/launch $form"
     for _ in $(seq 1 100); do
         [ ! -s "$WORK_DIR/run/pid" ] || break
         sleep 0.2
@@ -165,33 +170,39 @@ measure() {
     surfaces=$(program_surfaces)
     stop_run
     stop_sway
-    [ "$surfaces" = "$outputs" ] || {
+    [ "$form" != /s ] || [ "$surfaces" = "$outputs" ] || {
         echo "$label: the program had $surfaces full-screen surfaces" >&2
         exit 1
     }
-    echo "$outputs $COUNTED_SWAPS $COUNTED_PROGRAM_TICKS $COUNTED_SERVER_TICKS $COUNTED_SECONDS" \
+    echo "$form $outputs $COUNTED_SWAPS $COUNTED_PROGRAM_TICKS $COUNTED_SERVER_TICKS $COUNTED_SECONDS" \
         "$TICKS_PER_SECOND $(cut -d' ' -f1 /proc/loadavg)" >>"$WORK_DIR/counts"
 }
 
 echo "/s on a headless sway (pixman), ${RUN_SECONDS} s after ${SETTLE_SECONDS} s; load avg $(cut -d' ' -f1-3 /proc/loadavg)"
 measure 2
 measure 1
+measure 2 --wallpaper
 python3 - "$WORK_DIR/counts" <<'PY'
 import sys
 runs = {}
 for line in open(sys.argv[1]):
-    outputs, swapped, cpu, sway_cpu, seconds, ticks, load = line.split()
+    form, outputs, swapped, cpu, sway_cpu, seconds, ticks, load = line.split()
     outputs, swapped, ticks = int(outputs), int(swapped), int(ticks)
     frames = swapped / outputs
     per_frame = 1000.0 / ticks / max(1.0, frames)
     program, sway = int(cpu) * per_frame, int(sway_cpu) * per_frame
-    runs[outputs] = (frames / float(seconds), program, sway, load)
-    print(f"{outputs} output(s): {swapped} swaps, {frames:.0f} frames  program {program:6.1f}  sway {sway:6.1f}  "
-          f"together {program + sway:6.1f} CPU ms/frame")
-(two_fps, two_program, two_sway, two_load), (one_fps, one_program, one_sway, one_load) = runs[2], runs[1]
+    runs[(form, outputs)] = (frames / float(seconds), program, sway, load)
+    print(f"{outputs} output(s) {form}: {swapped} swaps, {frames:.0f} frames  program {program:6.1f}  "
+          f"sway {sway:6.1f}  together {program + sway:6.1f} CPU ms/frame")
+(two_fps, two_program, two_sway, two_load), (one_fps, one_program, one_sway, one_load) = runs[("/s", 2)], runs[("/s", 1)]
+wall_fps, wall_program, wall_sway, wall_load = runs[("--wallpaper", 2)]
 print()
 print("two 1920x1080: fps  together   one 1920x1080: fps  together   ratio   load")
 print(f"{two_fps:19.1f} {two_program + two_sway:9.1f} {one_fps:19.1f} {one_program + one_sway:9.1f}   "
       f"{(two_program + two_sway) / (one_program + one_sway):5.2f}   {two_load} / {one_load}")
+print()
+print("two 1920x1080, program's CPU ms/frame:   /s   --wallpaper   ratio   fps /s, --wallpaper   load")
+print(f"{two_program:44.1f} {wall_program:13.1f} {wall_program / two_program:7.2f}   {two_fps:8.1f} {wall_fps:6.1f}   "
+      f"{two_load} / {wall_load}")
 PY
 echo "load avg at end $(cut -d' ' -f1-3 /proc/loadavg)"

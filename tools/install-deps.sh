@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libwayland-dev libx11-dev libxrandr-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
+  libsdl2-dev libwayland-dev wayland-protocols libx11-dev libxrandr-dev libgl-dev libglu1-mesa-dev libjpeg-dev libpng-dev zlib1g-dev
   libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 libegl-dev
 )
 test_packages=(
@@ -21,7 +21,7 @@ test_packages=(
   dpkg-dev  # unpacks the libjpeg-turbo source that `make fuzz` builds instrumented
   libfaketime apitrace apitrace-tracers  # move the clock of a running program and record its GL calls
   # Wayland compositors the program runs under natively, their screenshots and real key presses
-  sway swayidle xwayland grim wtype weston
+  sway swayidle xwayland grim wtype weston kwin-wayland
 )
 # The benchmark needs the test packages and the peer hack it times the real program against.
 bench_packages=(

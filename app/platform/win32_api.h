@@ -345,6 +345,8 @@ WORD RegisterClassExA(const WNDCLASSEXA* windowClass);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
 HWND GetDesktopWindow();
+// The window that shows the desktop's background; null when there is none to draw on.
+HWND GetShellWindow();
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle);

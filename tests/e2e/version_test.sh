@@ -26,8 +26,9 @@ usage=$(echo "$help" | sed '/^$/,$d')
 [[ "$(echo "$usage" | head -n 1)" == "usage: prismhollow "* ]] || fail "--help did not start with the usage: $help"
 echo "$usage" | tail -n +2 | grep -Eqv '^       prismhollow |^                   \[' &&
     fail "the usage has other lines than its forms: $usage"
-for part in "/s" "/p WINDOW" "/c[:WINDOW]" "/a" "--root" "--window-id WINDOW" "--glow" "--no-glow" "--mirrors" \
-    "--no-mirrors" "--wedges N|changing" "--monitors CHOICE" "--fps N" "--check-settings" "--version" "--help"; do
+for part in "/s" "/p WINDOW" "/c[:WINDOW]" "/a" "--root" "--window-id WINDOW" "--wallpaper" "--glow" "--no-glow" \
+    "--mirrors" "--no-mirrors" "--wedges N|changing" "--monitors CHOICE" "--fps N" "--check-settings" "--version" \
+    "--help"; do
     [[ "$usage" == *"$part"* ]] || fail "the usage lacks '$part': $usage"
     # Then one line for every switch, the GNU way: indented, the switch (after its short form),
     # what it does.

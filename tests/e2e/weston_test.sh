@@ -2,7 +2,7 @@
 # Under weston's headless backend, which announces no seat and so crashes SDL 2.26's Wayland
 # driver as it starts: the program never starts that driver there. Without an X server it ends
 # with a clear message; with weston's Xwayland it runs through X11, full screen where weston puts
-# full-screen windows.
+# full-screen windows. The wallpaper, without a background layer to draw on, ends with a message.
 source "$(dirname "$0")/lib.sh"
 
 for tool in weston weston-screenshooter; do
@@ -47,6 +47,11 @@ done <<'CASES'
 |offers no seat or no xdg-shell windows, and there is no X display
 wayland|offers no seat or no xdg-shell windows; SDL_VIDEODRIVER=wayland cannot be used
 CASES
+# The wallpaper needs a background layer (the layer shell), which weston has not.
+status=0
+(cd "$WORK_DIR" && "$PROGRAM" --wallpaper >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") || status=$?
+[ "$status" -eq 1 ] || fail "the wallpaper ended with $status on weston: $(cat "$WORK_DIR/stderr")"
+grep -q "offers no background layer" "$WORK_DIR/stderr" || fail "the wallpaper gave no reason: $(cat "$WORK_DIR/stderr")"
 stop_weston
 
 start_weston --xwayland

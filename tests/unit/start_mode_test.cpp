@@ -34,6 +34,38 @@ const StartCase kCases[] = {
     {"SettingsSeparate", {"-c", "4321"}, nullptr, StartKind::Settings, 4321, false, ""},
     {"PasswordChange", {"/a"}, nullptr, StartKind::PasswordChange, 0, false, ""},
     {"PasswordChangeWithWindow", {"/A", "99"}, nullptr, StartKind::PasswordChange, 0, false, ""},
+    {"Wallpaper", {"--wallpaper"}, nullptr, StartKind::Wallpaper, 0, false, ""},
+    // sway starts its swaybg_command with swaybg's arguments alone, -o first; beside --wallpaper
+    // they are ignored too, and -c is then a colour, not the settings.
+    {"SwaybgForm", {"-o", "*", "-c", "#20c020"}, nullptr, StartKind::Wallpaper, 0, false, ""},
+    {"SwaybgFormOfSeveralOutputs",
+     {"-o", "HEADLESS-1", "-i", "/a b.png", "-m", "fill", "-o", "HEADLESS-2", "-c", "#000000"},
+     nullptr,
+     StartKind::Wallpaper,
+     0,
+     false,
+     ""},
+    {"WallpaperWithSwaybgArguments",
+     {"--wallpaper", "-o", "DP-1", "-m", "fill", "-c", "4321"},
+     nullptr,
+     StartKind::Wallpaper,
+     0,
+     false,
+     ""},
+    {"SwaybgArgumentWithoutValue",
+     {"-o", "DP-1", "-m"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "-m needs a value"},
+    {"WallpaperWithExtra",
+     {"--wallpaper", "/s"},
+     nullptr,
+     StartKind::Invalid,
+     0,
+     false,
+     "unexpected argument \"/s\""},
     {"RootAlone", {"--root"}, nullptr, StartKind::Preview, 0, true, ""},
     {"RootSingleDash", {"-root"}, nullptr, StartKind::Preview, 0, true, ""},
     {"RootWithDaemonWindowHex", {"--root"}, "0x2a00003", StartKind::Preview, 0x2a00003, false, ""},
@@ -471,6 +503,13 @@ const SettingsCase kSettingsCases[] = {
      5,
      false,
      {true, true, 10}},
+    {"WallpaperWithSettings",
+     {"--no-glow", "--wallpaper", "--wedges", "12"},
+     nullptr,
+     StartKind::Wallpaper,
+     0,
+     false,
+     {false, true, 12}},
 };
 
 void PrintTo(const SettingsCase& testCase, std::ostream* out) {
@@ -526,8 +565,15 @@ TEST(StartModeSettings, SwitchesNameOnlyTheirOwnSettings) {
 
 // Every saver form reads what is stored; the program on its own, /c and /a read nothing.
 TEST(StartModeSettings, EverySaverFormReadsTheStoredSettings) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"/s"}, {"-S"}, {"/p:1234"}, {"--root"}, {"--window-id", "5"}, {"/s", "--no-glow"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"/s"},
+                                               {"-S"},
+                                               {"/p:1234"},
+                                               {"--root"},
+                                               {"--window-id", "5"},
+                                               {"/s", "--no-glow"},
+                                               {"--wallpaper"},
+                                               {"-o", "*", "-c", "#000000"}}) {
         EXPECT_TRUE(readsStoredSettings(parseStartMode(arguments, nullptr)))
             << testing::PrintToString(arguments);
     }

@@ -38,6 +38,8 @@ const RoleCase kRoles[] = {
      roleOf(false, false, false, false, WindowParent::Given, 0x2a00007, ScreenArea::ParentClient)},
     {"PreviewOnTheRootWindow", StartKind::Preview, 0, true,
      roleOf(false, false, false, false, WindowParent::Desktop, 0, ScreenArea::ParentClient)},
+    {"WallpaperBehindTheWindows", StartKind::Wallpaper, 0, false,
+     roleOf(false, false, false, false, WindowParent::Shell, 0, ScreenArea::VirtualScreen)},
 };
 
 void PrintTo(const RoleCase& roleCase, std::ostream* out) {

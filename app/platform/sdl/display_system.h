@@ -73,6 +73,15 @@ struct DisplaySystem {
     // Ends the process (endWithLostDisplay) when the connection of `window` has failed; SDL
     // reports that only as a quit, if at all.
     void (*endIfConnectionLost)(PlatformWindow* window);
+
+    // Whether the window is drawn on surfaces the system makes itself, without SDL (the Wayland
+    // desktop background's), which the GL contexts below are made current on.
+    bool (*ownsSurfaces)(const PlatformWindow& window);
+    // A GL context for the window's surfaces (null when none can be made); making one current on
+    // the window, or none current with a null window or context; deleting one.
+    void* (*createContext)(PlatformWindow* window);
+    bool (*makeCurrent)(PlatformWindow* window, void* context);
+    void (*deleteContext)(void* context);
 };
 
 // The table of the display system the video runs on; before the video starts, the one that
@@ -110,6 +119,11 @@ GlArea whereItLies(PlatformWindow* window, const GlArea& area);
 bool oneDrawable(PlatformWindow* window, const GlArea& from, const GlArea& to);
 bool alwaysFollows(const PlatformWindow& window);
 bool alwaysSeen(PlatformWindow* window, const GlArea& area);
+// SDL's GL contexts, on the SDL window glSurfaceOf gives.
+bool noOwnSurfaces(const PlatformWindow& window);
+void* createSdlContext(PlatformWindow* window);
+bool makeSdlContextCurrent(PlatformWindow* window, void* context);
+void deleteSdlContext(void* context);
 }  // namespace plain
 
 // The tables of the systems (x11/x11_display.cpp, wayland/wayland_display.cpp).
@@ -121,6 +135,12 @@ extern const DisplaySystem kDisplay;
 // Whether the compositor can take the program's windows: it offers a seat and xdg-shell
 // (wayland/wayland_probe.cpp); asked before SDL's driver is started on it.
 bool compositorFits();
+// The desktop's background (wayland/wayland_background*.cpp): the windows are children of the
+// shell's window, drawn on the compositor's background layer over a connection of the program's
+// own, which `openBackground` opens (false, with the reason on standard error, when the compositor
+// has no such layer); SDL runs its display-less driver beside it.
+extern const DisplaySystem kBackgroundDisplay;
+bool openBackground();
 }  // namespace wayland
 
 // The display session ending from outside (sdl_session_end.cpp): tells every window WM_ENDSESSION

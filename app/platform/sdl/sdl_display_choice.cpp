@@ -49,6 +49,17 @@ std::string passedOverCause() {
                         : "the X display \"" + x11 + "\" refused the connection or is not running");
 }
 
+// A connection handed over by the program's starter, as sway and lock screens start their
+// background programs.
+bool waylandSocketGiven() {
+    const char* socket = SDL_getenv("WAYLAND_SOCKET");
+    return socket != nullptr && socket[0] != '\0';
+}
+
+bool onWaylandBackground() {
+    return sdlplatform::session.wayland.background != nullptr;
+}
+
 // A desktop program needs a desktop: without an X or Wayland display SDL would fall back to
 // drawing on a console or into memory, where nobody sees the window. In a Wayland session the
 // program is a client of the compositor itself, so that it gets the compositor's full screen and
@@ -85,6 +96,11 @@ bool startRequestedDriver(const char* requested) {
 }
 
 bool startDriver() {
+    // The background's surfaces are the program's own; SDL has no display to open beside them.
+    if (onWaylandBackground()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (requested != nullptr && requested[0] != '\0') {
         return startRequestedDriver(requested);
@@ -116,12 +132,29 @@ bool sdlplatform::startVideoDriver() {
     if (!startDriver()) {
         return false;
     }
-    session.sdl.system = &systemOfDriver(SDL_GetCurrentVideoDriver());
+    session.sdl.system =
+        onWaylandBackground() ? &wayland::kBackgroundDisplay : &systemOfDriver(SDL_GetCurrentVideoDriver());
     return true;
 }
 
 const sdlplatform::DisplaySystem& sdlplatform::displaySystem() {
     // Before the video starts, only another program's window can be asked about: an X window,
-    // which only the X11 driver can draw into.
-    return session.sdl.system != nullptr ? *session.sdl.system : x11::kDisplay;
+    // which only the X11 driver can draw into, or the Wayland desktop's background.
+    if (session.sdl.system != nullptr) {
+        return *session.sdl.system;
+    }
+    return onWaylandBackground() ? wayland::kBackgroundDisplay : x11::kDisplay;
+}
+
+// In a Wayland session the background is the compositor's background layer; elsewhere the X
+// root window, which the program draws into as it does for a screen-saver daemon.
+bool sdlplatform::openDesktopBackground() {
+    if (onWaylandBackground() || (!waylandSession() && !waylandSocketGiven())) {
+        return true;
+    }
+    return !session.sdl.videoRunning && wayland::openBackground();
+}
+
+HWND sdlplatform::desktopBackground() {
+    return onWaylandBackground() ? &shellWindow : &desktopWindow;
 }

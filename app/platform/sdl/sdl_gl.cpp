@@ -25,7 +25,7 @@ PlatformWindow* usableWindow(HDC deviceContext) {
 
 void deleteContext(PlatformGlContext* context) {
     if (context == state.currentContext) {
-        SDL_GL_MakeCurrent(sdlplatform::glSurfaceOf(*context->window), nullptr);
+        sdlplatform::displaySystem().makeCurrent(context->window, nullptr);
         state.currentContext = nullptr;
     }
     state.contexts.erase(std::find_if(state.contexts.begin(), state.contexts.end(),
@@ -34,10 +34,14 @@ void deleteContext(PlatformGlContext* context) {
 
 }  // namespace
 
+void SdlContextRelease::operator()(void* context) const {
+    sdlplatform::displaySystem().deleteContext(context);
+}
+
 namespace sdlplatform {
 
 bool bindContext(PlatformGlContext* context) {
-    if (SDL_GL_MakeCurrent(glSurfaceOf(*context->window), context->context.get()) != 0) {
+    if (!displaySystem().makeCurrent(context->window, context->context.get())) {
         return false;
     }
     state.currentContext = context;
@@ -122,7 +126,8 @@ HGLRC wglCreateContext(HDC deviceContext) {
         deviceContext->pixelFormat == 0) {
         return nullptr;
     }
-    SdlContextHandle context(SDL_GL_CreateContext(sdlplatform::glSurfaceOf(*window)));
+    const sdlplatform::DisplaySystem& system = sdlplatform::displaySystem();
+    SdlContextHandle context(system.createContext(window));
     if (context == nullptr) {
         state.windowFailure =
             "the display makes no OpenGL context for the window (" + std::string(SDL_GetError()) + ")";
@@ -130,10 +135,9 @@ HGLRC wglCreateContext(HDC deviceContext) {
     }
     // SDL makes a new context current, which a new context must not be: the previous one comes back.
     if (state.currentContext != nullptr) {
-        SDL_GL_MakeCurrent(sdlplatform::glSurfaceOf(*state.currentContext->window),
-                           state.currentContext->context.get());
+        system.makeCurrent(state.currentContext->window, state.currentContext->context.get());
     } else {
-        SDL_GL_MakeCurrent(sdlplatform::glSurfaceOf(*window), nullptr);
+        system.makeCurrent(window, nullptr);
     }
     state.contexts.push_back(
         std::make_unique<PlatformGlContext>(PlatformGlContext{std::move(context), window, nullptr}));
@@ -144,7 +148,7 @@ BOOL wglMakeCurrent(HDC deviceContext, HGLRC glContext) {
     sdlplatform::runTestActions(PlatformCall::MakeCurrent);
     if (glContext == nullptr) {
         if (state.currentContext != nullptr) {
-            SDL_GL_MakeCurrent(sdlplatform::glSurfaceOf(*state.currentContext->window), nullptr);
+            sdlplatform::displaySystem().makeCurrent(state.currentContext->window, nullptr);
             state.currentContext = nullptr;
         }
         return TRUE;
@@ -191,7 +195,7 @@ BOOL copyBetweenWindowDrawables(HDC deviceContext, const GlArea& from, const GlA
 
 BOOL SwapBuffers(HDC deviceContext) {
     PlatformWindow* window = usableWindow(deviceContext);
-    if (window == nullptr || sdlplatform::glSurfaceOf(*window) == nullptr) {
+    if (window == nullptr || !sdlplatform::isRealised(*window)) {
         return FALSE;
     }
     const bool shown = sdlplatform::displaySystem().present(window);

@@ -19,8 +19,9 @@ struct SdlWindowRelease {
 };
 using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlWindowRelease>;
 
+// Deletes a GL context through the display system that made it.
 struct SdlContextRelease {
-    void operator()(void* context) const { SDL_GL_DeleteContext(context); }
+    void operator()(void* context) const;
 };
 using SdlContextHandle = std::unique_ptr<void, SdlContextRelease>;
 
@@ -97,6 +98,11 @@ namespace sdlplatform {
 // Starts SDL's video subsystem on first use; false when there is no display to open.
 bool ensureVideo();
 bool videoStarted();
+// The desktop's background, behind GetShellWindow (sdl_display_choice.cpp): opened before the video
+// starts, whose display system it decides; false, with the reason on standard error, when there is
+// no background to draw on.
+bool openDesktopBackground();
+HWND desktopBackground();
 // Starts SDL's video with the driver of the desktop session and chooses the display system's
 // table (sdl_display_choice.cpp).
 bool startVideoDriver();
@@ -117,8 +123,11 @@ void runTestActions(PlatformCall call);
 // Makes the surfaces of `window` from its record, hidden, for the current GL attributes; those it
 // had before are replaced. A child window has its host's from its creation on.
 bool realiseWindow(PlatformWindow* window);
-// The SDL window its GL contexts are made current on; null before it is realised.
+// The SDL window its GL contexts are made current on; null before it is realised, and for a
+// window drawn on surfaces its display system makes without SDL.
 SDL_Window* glSurfaceOf(const PlatformWindow& window);
+// Whether the window has its surfaces.
+bool isRealised(const PlatformWindow& window);
 PlatformWindow* windowFromSdlId(Uint32 id);
 
 // Makes `context` current on its window (sdl_gl.cpp).

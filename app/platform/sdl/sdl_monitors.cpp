@@ -95,7 +95,9 @@ void sdlplatform::tellWindowsDisplayChanged() {
     const RECT primary = monitors.empty() ? RECT{0, 0, 0, 0} : monitors.front().bounds;
     const LPARAM size = MAKELPARAM(primary.right - primary.left, primary.bottom - primary.top);
     for (const auto& window : state.windows) {
-        if ((window->style & WS_CHILD) == 0) {
+        // A child drawn into a host follows the host; one on the desktop's background covers the
+        // monitors as a top-level window does.
+        if ((window->style & WS_CHILD) == 0 || displaySystem().ownsSurfaces(*window)) {
             PostMessageA(window.get(), WM_DISPLAYCHANGE, 32, size);
         }
     }

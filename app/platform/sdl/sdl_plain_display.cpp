@@ -175,6 +175,22 @@ bool alwaysSeen(PlatformWindow*, const GlArea&) {
     return true;
 }
 
+bool noOwnSurfaces(const PlatformWindow&) {
+    return false;
+}
+
+void* createSdlContext(PlatformWindow* window) {
+    return SDL_GL_CreateContext(glSurfaceOf(*window));
+}
+
+bool makeSdlContextCurrent(PlatformWindow* window, void* context) {
+    return SDL_GL_MakeCurrent(window != nullptr ? glSurfaceOf(*window) : nullptr, context) == 0;
+}
+
+void deleteSdlContext(void* context) {
+    SDL_GL_DeleteContext(context);
+}
+
 const DisplaySystem kDisplay = [] {
     DisplaySystem table{};
     table.start = nothing;
@@ -203,6 +219,10 @@ const DisplaySystem kDisplay = [] {
     table.forgetHost = forgetNoHost;
     table.pointer = pointerOnScreen;
     table.endIfConnectionLost = nothingFor;
+    table.ownsSurfaces = noOwnSurfaces;
+    table.createContext = createSdlContext;
+    table.makeCurrent = makeSdlContextCurrent;
+    table.deleteContext = deleteSdlContext;
     return table;
 }();
 

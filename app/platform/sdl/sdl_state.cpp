@@ -9,6 +9,7 @@ PlatformState state;
 Session session;
 PlatformModule thisModule;
 PlatformWindow desktopWindow;
+PlatformWindow shellWindow;
 PlatformCursor arrowCursor;
 std::array<PlatformMonitor, 16> monitorHandles = [] {
     std::array<PlatformMonitor, 16> handles{};

@@ -46,15 +46,20 @@ void SdlWindowRelease::operator()(SDL_Window* window) const {
 namespace sdlplatform {
 
 bool realiseWindow(PlatformWindow* window) {
-    // A child has its host's window, which keeps the visual it was made with.
+    // A child has its host's window, which keeps the visual it was made with, or the surfaces its
+    // display system made for it on the desktop's background.
     if (isChild(*window)) {
-        return window->sdlWindow != nullptr;
+        return isRealised(*window);
     }
     return displaySystem().makeSurfaces(window);
 }
 
 SDL_Window* glSurfaceOf(const PlatformWindow& window) {
     return isChild(window) ? window.sdlWindow.get() : displaySystem().glSurface(window);
+}
+
+bool isRealised(const PlatformWindow& window) {
+    return glSurfaceOf(window) != nullptr || displaySystem().ownsSurfaces(window);
 }
 
 PlatformWindow* findWindow(HWND window) {
@@ -144,6 +149,10 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR cursorName) {
 
 HWND GetDesktopWindow() {
     return &sdlplatform::desktopWindow;
+}
+
+HWND GetShellWindow() {
+    return sdlplatform::openDesktopBackground() ? sdlplatform::desktopBackground() : nullptr;
 }
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
@@ -248,7 +257,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
     if (found == nullptr) {
         return FALSE;
     }
-    if (sdlplatform::glSurfaceOf(*found) == nullptr) {
+    if (!sdlplatform::isRealised(*found)) {
         if (showCommand == SW_HIDE) {
             return FALSE;
         }

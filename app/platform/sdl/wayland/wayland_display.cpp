@@ -143,6 +143,10 @@ const DisplaySystem kDisplay = [] {
     table.forgetHost = plain::forgetNoHost;
     table.pointer = plain::sdlPointer;
     table.endIfConnectionLost = endIfConnectionLost;
+    table.ownsSurfaces = plain::noOwnSurfaces;
+    table.createContext = plain::createSdlContext;
+    table.makeCurrent = plain::makeSdlContextCurrent;
+    table.deleteContext = plain::deleteSdlContext;
     return table;
 }();
 

@@ -78,6 +78,24 @@ void askForFrame(FrameRequest* request, SDL_Window* surface);
 void forgetFrameRequest(FrameRequest* request);
 bool areaSeen(PlatformWindow* window, const GlArea& area);
 
+// Clearing and copying obey the scissor box, which the drawing may have left set.
+class ScissorOff {
+public:
+    ScissorOff() : wasOn(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) { glDisable(GL_SCISSOR_TEST); }
+    ~ScissorOff() {
+        if (wasOn) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+    }
+    ScissorOff(const ScissorOff&) = delete;
+    ScissorOff& operator=(const ScissorOff&) = delete;
+    ScissorOff(ScissorOff&&) = delete;
+    ScissorOff& operator=(ScissorOff&&) = delete;
+
+private:
+    bool wasOn;
+};
+
 // The connection (wayland_connection_watch.cpp): watched from a thread of its own from the first
 // window on, and until `stopWatchingConnection`; a failed connection ends the process.
 void watchConnection(PlatformWindow* window);

@@ -16,25 +16,8 @@ using sdlplatform::wayland::FramebufferCalls;
 using sdlplatform::wayland::glPartOf;
 using sdlplatform::wayland::OutputsFramebuffer;
 using sdlplatform::wayland::OutputSurface;
+using sdlplatform::wayland::ScissorOff;
 using sdlplatform::wayland::WindowPart;
-
-// Clearing and copying obey the scissor box, which the drawing may have left set.
-class ScissorOff {
-public:
-    ScissorOff() : wasOn(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) { glDisable(GL_SCISSOR_TEST); }
-    ~ScissorOff() {
-        if (wasOn) {
-            glEnable(GL_SCISSOR_TEST);
-        }
-    }
-    ScissorOff(const ScissorOff&) = delete;
-    ScissorOff& operator=(const ScissorOff&) = delete;
-    ScissorOff(ScissorOff&&) = delete;
-    ScissorOff& operator=(ScissorOff&&) = delete;
-
-private:
-    bool wasOn;
-};
 
 // The window's context when it is current and the window lies on several outputs; null otherwise.
 PlatformGlContext* contextOverOutputs(const PlatformWindow& window) {

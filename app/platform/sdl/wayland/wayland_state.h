@@ -1,7 +1,8 @@
-// What the Wayland display system keeps: for the session, the thread that watches the connection;
-// for a full-screen window, one surface per output it covers; for every surface, whether the
-// compositor wants its next frame; for its GL context, the framebuffer a part of the window that
-// crosses outputs is drawn into.
+// What the Wayland display systems keep: for the session, the thread that watches SDL's connection
+// and the program's own connection to the desktop's background; for a full-screen window, one
+// surface per output it covers; for every such surface, whether the compositor wants its next
+// frame; for its GL context, the framebuffer a part of the window that crosses outputs is drawn
+// into; for a window on the background, one layer surface per output.
 #pragma once
 
 #include <atomic>
@@ -52,9 +53,18 @@ struct ConnectionWatch {
     }
 };
 
+// The program's own connection to the compositor for drawing on the desktop's background
+// (wayland_background_connection.cpp), with its outputs and its EGL display; released last.
+struct BackgroundConnection;
+struct BackgroundConnectionRelease {
+    void operator()(BackgroundConnection* connection) const;
+};
+
 struct Session {
     // From the first window until the video stops, before SDL closes the connection.
     std::unique_ptr<ConnectionWatch> connectionWatch;
+    // From GetShellWindow until the video has stopped.
+    std::unique_ptr<BackgroundConnection, BackgroundConnectionRelease> background;
 };
 
 // One output's full-screen surface of a full-screen window, which it owns; the output is known by

@@ -127,6 +127,10 @@ const DisplaySystem kDisplay = [] {
     table.forgetHost = forgetHost;
     table.pointer = pointerOnScreen;
     table.endIfConnectionLost = plain::nothingFor;
+    table.ownsSurfaces = plain::noOwnSurfaces;
+    table.createContext = plain::createSdlContext;
+    table.makeCurrent = plain::makeSdlContextCurrent;
+    table.deleteContext = plain::deleteSdlContext;
     return table;
 }();
 
