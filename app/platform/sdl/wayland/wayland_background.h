@@ -90,9 +90,6 @@ struct BackgroundSurface {
 
 struct BackgroundWindowPart : WindowSystemPart {
     std::vector<std::unique_ptr<BackgroundSurface>> surfaces;
-    // When the program last went on from waiting for a frame to draw the next (the performance
-    // counter's count); 0 before the first.
-    Uint64 drawingSince = 0;
 };
 
 // The connection (wayland_background_connection.cpp), once openBackground (display_system.h) has

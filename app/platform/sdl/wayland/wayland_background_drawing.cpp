@@ -21,9 +21,6 @@ using sdlplatform::wayland::dispatchBackground;
 
 // While no frame is due, the longest the program waits in one go before it looks at its messages.
 constexpr int kRestingWaitMilliseconds = 1000;
-// The most frames a second the background shows, whatever the compositor asks for (KWin asks for
-// more than its outputs' refresh rate). The frame-rate setting comes in here.
-constexpr Uint64 kFramesPerSecond = 30;
 
 void frameDone(void* data, wl_callback* callback, uint32_t) {
     auto* record = static_cast<BackgroundSurface*>(data);
@@ -92,25 +89,14 @@ bool somethingElseDue() {
            background().outputsChanged;
 }
 
-// Waits until a frame is due on some surface and the frame rate allows the next, or the program
-// has something else to do. The frame just shown took as long to draw as the next will, about: the
-// wait ends that much before the next frame may be shown.
-void waitForNextFrame(PlatformWindow* window, Uint64 shownAt) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64& drawingSince = static_cast<BackgroundWindowPart&>(*window->system).drawingSince;
-    const Uint64 interval = frequency / kFramesPerSecond;
-    const Uint64 drawing = drawingSince != 0 ? shownAt - drawingSince : 0;
-    const Uint64 nextAt = shownAt + (drawing < interval ? interval - drawing : 0);
+// Waits until a frame is due on some surface, or the program has something else to do. How often
+// a due frame is drawn is the window's frame rate, which the shell keeps after each swap: KWin asks
+// for more frames than its outputs' refresh rate.
+void waitForDueFrame(PlatformWindow* window) {
     dispatchBackground(0);
-    while (!somethingElseDue()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (anyFrameDue(*window) && now >= nextAt) {
-            break;
-        }
-        const int untilNext = now < nextAt ? static_cast<int>((nextAt - now) * 1000 / frequency) + 1 : 0;
-        dispatchBackground(anyFrameDue(*window) ? untilNext : kRestingWaitMilliseconds);
+    while (!somethingElseDue() && !anyFrameDue(*window)) {
+        dispatchBackground(kRestingWaitMilliseconds);
     }
-    drawingSince = SDL_GetPerformanceCounter();
 }
 
 }  // namespace
@@ -183,7 +169,6 @@ bool copyBetweenBackgroundSurfaces(PlatformWindow* window, const GlArea& from, c
 }
 
 bool presentOnBackground(PlatformWindow* window) {
-    const Uint64 shownAt = SDL_GetPerformanceCounter();
     const EGLContext context = eglGetCurrentContext();
     for (const auto& record : backgroundSurfacesOf(*window)) {
         if (!record->configured || !record->frameDue) {
@@ -201,7 +186,7 @@ bool presentOnBackground(PlatformWindow* window) {
         record->drawn = false;
     }
     makeBackgroundContextCurrent(window, context);
-    waitForNextFrame(window, shownAt);
+    waitForDueFrame(window);
     return true;
 }
 
