@@ -58,6 +58,12 @@ enum class TestInputKind {
     DisplayOff,
     DisplayOn,
     DisplayDimmed,
+    // The window the program draws in (a host's, such as a settings dialog's, or the program's own)
+    // is hidden or minimised, or shown or restored again. Windows tells a child window nothing of
+    // its host's state, so this is no message: the window reads as unseen (windowAreaSeen) until
+    // it is shown again, and the message wait wakes.
+    HostHidden,
+    HostShown,
 };
 
 // A window as the display system names it in its input. The name stays the window's after the

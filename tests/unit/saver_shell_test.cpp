@@ -136,6 +136,26 @@ TEST_F(HostedShell, APreviewEndsWhenItsWindowGoesWithTheHostButNotWhenTheShellCl
     runMessageLoop(glWindow);  // returns at once instead of drawing into a window that is gone
 }
 
+// Windows tells the preview nothing when the settings dialog it is drawn in is hidden or
+// minimised: the shell asks before each frame, draws nothing while the host is hidden, and draws
+// again once it is shown.
+TEST_F(HostedShell, APreviewDrawsNothingWhileItsHostIsHiddenAndAgainOnceItIsShown) {
+    start(StartKind::Preview);
+    const TestWindowName preview = newestWindowName();
+    const TestInput quit{TestInputKind::QuitRequest, 0, 0};
+    deliverTestInput(TestInput{TestInputKind::HostHidden, 0, preview});
+    deliverTestInputLater(1500, quit);
+    const int swapsBefore = swapBuffersCount();
+    runMessageLoop(glWindow);
+    EXPECT_EQ(swapBuffersCount(), swapsBefore) << "frames were drawn into a hidden host";
+
+    running = true;
+    deliverTestInput(TestInput{TestInputKind::HostShown, 0, preview});
+    deliverTestInputLater(1500, quit);
+    runMessageLoop(glWindow);
+    EXPECT_GT(swapBuffersCount(), swapsBefore + 5) << "the frames did not come back";
+}
+
 struct SystemCommandCase {
     const char* name;
     StartKind kind;

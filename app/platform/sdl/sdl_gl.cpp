@@ -184,7 +184,9 @@ GlArea drawIntoWindowArea(HDC deviceContext, const GlArea& area) {
 
 BOOL windowAreaSeen(HDC deviceContext, const GlArea& area) {
     PlatformWindow* window = usableWindow(deviceContext);
-    return window != nullptr && sdlplatform::displaySystem().areaSeen(window, area) ? TRUE : FALSE;
+    return window != nullptr && !window->reportedHidden && sdlplatform::displaySystem().areaSeen(window, area)
+               ? TRUE
+               : FALSE;
 }
 
 BOOL copyBetweenWindowDrawables(HDC deviceContext, const GlArea& from, const GlArea& to) {

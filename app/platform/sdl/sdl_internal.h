@@ -73,6 +73,9 @@ struct PlatformWindow {
     // Its procedure refuses both the screen saver and the display's power saving (asked when the
     // window is shown): while such a window is there, they are held off.
     bool refusesIdle = false;
+    // A test's input says that the window it draws in is hidden or minimised (platform_testing.h):
+    // it reads as unseen until the input says it is shown again.
+    bool reportedHidden = false;
     // Released first, while the common fields still stand.
     std::unique_ptr<WindowSystemPart> system;
 };
@@ -158,6 +161,9 @@ void applyWindowPresence();
 // thread, where it is posted to the windows that asked for it (sdl_display_state.cpp).
 constexpr Sint32 kDisplayStateEvent = 1;
 void tellDisplayState(DWORD value);
+// The SDL user event that carries a test's word that the window `windowID` draws in is hidden
+// (`data1` not null) or shown again.
+constexpr Sint32 kHostSeenEvent = 2;
 
 // Posts WM_DISPLAYCHANGE to every top-level window: the monitors have changed.
 void tellWindowsDisplayChanged();

@@ -131,6 +131,10 @@ void translate(const SDL_Event& event) {
         if (event.user.code == sdlplatform::kDisplayStateEvent) {
             sdlplatform::tellDisplayState(
                 static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(event.user.data1)));
+        } else if (event.user.code == sdlplatform::kHostSeenEvent) {
+            if (PlatformWindow* window = sdlplatform::windowFromSdlId(event.user.windowID)) {
+                window->reportedHidden = event.user.data1 != nullptr;
+            }
         }
         break;
     case SDL_DISPLAYEVENT:

@@ -10,6 +10,7 @@ constexpr int kKindBits = 3;
 constexpr int kKeyBits = 8;
 static_assert(sizeof(std::uintptr_t) * 8 >= kKindBits + kKeyBits + sizeof(TestWindowName) * 8,
               "a delayed input fits its timer's argument");
+static_assert(static_cast<int>(TestInputKind::HostShown) < (1 << kKindBits), "every kind fits its bits");
 
 std::uintptr_t pack(const TestInput& input) {
     return static_cast<std::uintptr_t>(input.kind) | (std::uintptr_t{input.virtualKey & 0xFF} << kKindBits) |
@@ -62,6 +63,13 @@ void deliverTestInput(const TestInput& input) {
         event.user.code = sdlplatform::kDisplayStateEvent;
         event.user.data1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(
             static_cast<int>(input.kind) - static_cast<int>(TestInputKind::DisplayOff)));
+        break;
+    case TestInputKind::HostHidden:
+    case TestInputKind::HostShown:
+        event.type = SDL_USEREVENT;
+        event.user.code = sdlplatform::kHostSeenEvent;
+        event.user.windowID = input.window;
+        event.user.data1 = reinterpret_cast<void*>(std::uintptr_t{input.kind == TestInputKind::HostHidden});
         break;
     }
     SDL_PushEvent(&event);

@@ -27,7 +27,9 @@ std::string windowFailureCause() {
     return cause.empty() ? "error " + std::to_string(error) : cause;
 }
 
-// A child window is hidden with its parent, and a window in a minimised one shows nothing.
+// A child window is hidden with its parent, and a window in a minimised one shows nothing. Windows
+// sends a child no message when another program hides or minimises its parent (a settings
+// dialog's preview), so this is asked before each frame.
 BOOL windowAreaSeen(HDC deviceContext, const GlArea&) {
     HWND window = WindowFromDC(deviceContext);
     return window != nullptr && IsWindowVisible(window) != FALSE &&
