@@ -44,7 +44,7 @@ namespace {
 // filtering reads a texel beyond where a copy ends.
 constexpr int kApexInset = 3;
 constexpr double kSideMargin = 2.0;
-// Passes less high than this draw the wedge finer, by up to kFinestWedge times the view's pixels
+// Views less high than this draw the wedge finer, by up to kFinestWedge times the view's pixels
 // (the glow's copy, blurred before it shows, by up to kFinestGlowWedge).
 constexpr double kSharpViewHeight = 672.0;
 constexpr double kFinestWedge = 6.0;
@@ -438,10 +438,11 @@ struct WedgePlan {
 // False where the view is too low for a wedge at its own pixels and the masks cannot be sampled
 // coarser than the pixels drawn: there every copy is drawn.
 bool wedgeFineness(const FigurePass& pass, bool lodBias, double* fineness) {
-    const int height = pass.target().height;
+    // The view's height sets the discs' size in pixels, in its figure and in the glow's copy of it.
+    const int height = pass.view.height;
     *fineness = 1.0;
     if (!lodBias) {
-        return pass.view.height >= kPlainWedgeViewHeight;
+        return height >= kPlainWedgeViewHeight;
     }
     if (height < kSharpViewHeight) {
         const double finest = pass.copy == FigureCopy::Full ? kFinestWedge : kFinestGlowWedge;
