@@ -30,7 +30,30 @@ done
 fails_with "a display with no server" "the X display \":$number\" refused the connection or is not running.*" \
     -u WAYLAND_DISPLAY DISPLAY=":$number"
 
-# A display whose server has no GLX: it takes the connection and offers no OpenGL visual.
+# A display whose server has no GLX: it takes the connection and offers no OpenGL visual. The
+# error's box needs no OpenGL, so it shows there: Return dismisses it, as a person would, and the
+# cause follows on standard error.
 start_xvfb 640x480 -extension GLX
-fails_with "a display without GLX" "the display offers no OpenGL visual.*"
+status=0
+(cd "$WORK_DIR" && "$PROGRAM" >"$WORK_DIR/stdout" 2>"$WORK_DIR/stderr") &
+program=$!
+deadline=$((SECONDS + 60))
+shown=""
+while kill -0 "$program" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "a display without GLX: neither an error box nor an end within 60 s"
+    box=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Error\":" { print $1; exit }')
+    if [ -n "$box" ]; then
+        shown=yes
+        xdotool key --window "$box" Return 2>/dev/null || true  # again until the box is gone
+    fi
+    sleep 0.5
+done
+wait "$program" || status=$?
+[ "$status" -eq 1 ] || fail "a display without GLX: exit status $status, stderr: $(cat "$WORK_DIR/stderr")"
+if [ -z "$shown" ]; then
+    [ "$(sed -n 1p "$WORK_DIR/stderr")" = "Error: Error Creating OpenGL Window" ] ||
+        fail "a display without GLX: the error is neither in a box nor on standard error: $(cat "$WORK_DIR/stderr")"
+fi
+grep -Eqx "prismhollow: the display offers no OpenGL visual.*" "$WORK_DIR/stderr" ||
+    fail "a display without GLX: the cause does not follow the error: $(cat "$WORK_DIR/stderr")"
 echo "no display: ok"
