@@ -181,8 +181,10 @@ for text in "PRISMHOLLOW(6)" "prismhollow - full-screen animated kaleidoscope" \
 done
 grep -q "Prismhollow $VERSION" "$WORK_DIR/man.txt" || fail "the page does not carry the version $VERSION"
 # The command has a page of its own, which renders as cleanly and tells how to add and remove.
+# Its title, written twice, fills an 80-column header, which groff 1.23 shortens to
+# "PRISMHOLLOW-A...O-XSCREENSAVER(6)": the page is read at 100 columns, where every groff shows it whole.
 command_page=$STAGE/usr/share/man/man6/prismhollow-add-to-xscreensaver.6
-MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -E UTF-8 -l "$command_page" >"$WORK_DIR/command-page.out" \
+MANWIDTH=100 MANPAGER=cat PAGER=cat man --warnings -E UTF-8 -l "$command_page" >"$WORK_DIR/command-page.out" \
     2>"$WORK_DIR/man.err" || fail "man -l cannot render the command's page: $(cat "$WORK_DIR/man.err")"
 [ ! -s "$WORK_DIR/man.err" ] || fail "the command's page renders with warnings: $(cat "$WORK_DIR/man.err")"
 sed 's/.\x08//g' "$WORK_DIR/command-page.out" >"$WORK_DIR/command-page.txt"
