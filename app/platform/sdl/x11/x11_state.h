@@ -28,6 +28,9 @@ struct HostWatch {
     int height = 0;
     bool gone = false;
     PlatformWindow* child = nullptr;
+    // The desktop's background window made on `display` under a window manager
+    // (x11_desktop_window.cpp), 0 where the root shows the background; it goes with `display`.
+    std::uintptr_t desktop = 0;
     // While `trapping`, a failed request on `display` is only noted in `trapped`.
     bool trapping = false;
     bool trapped = false;
