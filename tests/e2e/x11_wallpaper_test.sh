@@ -75,13 +75,12 @@ WM_PID=$!
 managed=""
 for _ in $(seq 1 100); do
     managed=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
-    [ -n "$managed" ] && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$window")" &&
-        xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -q '0x' && break
+    [ -n "$managed" ] && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$window")" && break
     managed=""
     sleep 0.2
 done
 [ -n "$managed" ] || fail "openbox did not take the window in: $(cat "$WORK_DIR/openbox.log")"
-xdotool windowactivate --sync "$window"
+xdotool windowfocus --sync "$window"
 
 start_program --wallpaper
 # The window manager's list of windows gains the wallpaper's, of the desktop type.
