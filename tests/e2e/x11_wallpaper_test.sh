@@ -2,7 +2,8 @@
 # The wallpaper on an X11 desktop, a figure on each of two monitors behind another program's
 # window, which keeps the keyboard: first without a window manager, drawn on the root window; then
 # under openbox, in a window of the desktop type that the manager keeps below the other window and
-# never focuses, also when it is clicked. SIGTERM ends each run with 0.
+# never focuses, also when it is clicked; and once openbox has ended, which leaves the root naming
+# its window, on the root window again. SIGTERM ends each run with 0.
 source "$(dirname "$0")/lib.sh"
 
 for tool in xev xsetroot xprop openbox; do
@@ -104,3 +105,16 @@ focus=$(xdotool getwindowfocus)
 key_reaches_the_window w 0x77
 sigterm_ends_it "under openbox"
 echo "x11 wallpaper under a window manager: ok"
+
+# A window manager that has ended leaves the root naming its window, which is gone.
+kill -TERM "$WM_PID"
+wait "$WM_PID" || true
+WM_PID=""
+managed=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
+[ -n "$managed" ] || fail "openbox took its mark off the root as it ended; nothing here names a window that is gone"
+start_program --wallpaper
+behind_the_window ended
+xdotool windowfocus --sync "$window"
+key_reaches_the_window e 0x65
+sigterm_ends_it "after openbox ended"
+echo "x11 wallpaper after the window manager ended: ok"
