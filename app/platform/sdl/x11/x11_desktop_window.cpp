@@ -27,8 +27,8 @@ Window windowNamedBy(Display* display, Window window, Atom property) {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    const int status = XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data);
     XSync(display, False);
     state.x11Host.trapping = false;
     Window named = 0;
@@ -96,10 +96,10 @@ bool openBackground() {
     attributes.background_pixel = BlackPixel(display, screen);
     state.x11Host.trapping = true;
     state.x11Host.trapped = false;
-    const Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0,
-                                        static_cast<unsigned int>(DisplayWidth(display, screen)),
-                                        static_cast<unsigned int>(DisplayHeight(display, screen)), 0, CopyFromParent,
-                                        InputOutput, CopyFromParent, CWBackPixel, &attributes);
+    const Window window = XCreateWindow(
+        display, RootWindow(display, screen), 0, 0, static_cast<unsigned int>(DisplayWidth(display, screen)),
+        static_cast<unsigned int>(DisplayHeight(display, screen)), 0, CopyFromParent, InputOutput,
+        CopyFromParent, CWBackPixel, &attributes);
     describeAsDesktop(display, window);
     XMapWindow(display, window);
     XSync(display, False);
