@@ -16,8 +16,9 @@ start_xorg_monitors right
 DESKTOP_COLOUR="#20c020"
 xsetroot -solid "$DESKTOP_COLOUR"
 # Another program's window on the first monitor's top left, its key presses logged, there
-# before the wallpaper.
-stdbuf -oL xev -geometry 400x300+0+0 -event keyboard >"$WORK_DIR/xev.log" 2>&1 &
+# before the wallpaper; small enough to leave the part of the monitor that the figure's symmetry
+# is judged on.
+stdbuf -oL xev -geometry 200x150+0+0 -event keyboard >"$WORK_DIR/xev.log" 2>&1 &
 XEV_PID=$!
 window=""
 for _ in $(seq 1 100); do
@@ -41,9 +42,10 @@ behind_the_window() {
         MONITORS=$other each_monitor_shows_figure "$1" "$DESKTOP_COLOUR"
     }
     until_picture root_shot beside "$WORK_DIR/$1-behind.png"
-    convert "$WORK_DIR/$1-behind.png" -crop 200x150+150+100 +repage -format '%[fx:standard_deviation]' info: |
-        python3 -c "import sys; sys.exit(0 if float(sys.stdin.read()) < 0.01 else 1)" ||
-        fail "$1: the figure shows through the window on top"
+    # xev's window is white inside.
+    convert "$WORK_DIR/$1-behind.png" -crop 100x100+90+40 +repage -format '%[fx:minima]' info: |
+        python3 -c "import sys; sys.exit(0 if float(sys.stdin.read()) > 0.9 else 1)" ||
+        fail "$1: the window on top does not show its own white: the wallpaper is over it"
 }
 
 # key_reaches_the_window KEY KEYSYM: KEY typed to whichever window has the focus is logged by xev.
