@@ -126,8 +126,8 @@ void deleteSdlContext(void* context);
 namespace x11 {
 extern const DisplaySystem kDisplay;
 // The desktop's background (x11/x11_desktop_window.cpp): where a window manager runs, a desktop
-// window of the program's own, below every other window; false, with the reason on standard
-// error, when it cannot be made.
+// window of the program's own, below every other window, made here; the root window elsewhere.
+// False, with the reason on standard error, when the window cannot be made.
 bool openBackground();
 }  // namespace x11
 namespace wayland {

@@ -109,7 +109,8 @@ const sdlplatform::DisplaySystem& sdlplatform::displaySystem() {
 }
 
 // In a Wayland session the background is the compositor's background layer; elsewhere an X
-// window, which the program draws into as it does for a screen-saver daemon.
+// window (a desktop window of the program's own under a window manager, the root without one),
+// which the program draws into as it does for a screen-saver daemon's.
 bool sdlplatform::openDesktopBackground() {
     if (onWaylandBackground()) {
         return true;
