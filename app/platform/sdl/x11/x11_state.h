@@ -1,7 +1,7 @@
 // What the X11 display system keeps: for the session, its own connection (the monitors through
 // RandR, and the pointer) and the Xlib handlers it replaced; for a run, the host window a child is
-// drawn into and the desktop's background window it may have made; for each window, its full-screen requests. Xlib's types stay out, so
-// that its macros do not reach the shared files.
+// drawn into and the desktop's background window it may have made; for each window, its
+// full-screen requests. Xlib's types stay out, so that its macros do not reach the shared files.
 #pragma once
 
 #include <cstdint>
