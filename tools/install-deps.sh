@@ -15,6 +15,7 @@ test_packages=(
   xrestop  # the X server's per-client resource counts, for the window-rebuild test
   valgrind clang libclang-rt-dev pngcheck python3 desktop-file-utils man-db
   xscreensaver  # the real X11 screen-saver daemon the program runs under in one test
+  openbox  # a window manager of the desktop conventions (EWMH), over which the X11 wallpaper is tested
   xserver-xorg-core xserver-xorg-video-dummy  # an X server with two monitors for the saver's tests
   mate-screensaver dbus dbus-x11  # MATE's screen saver, run on its own session bus in one test
   lintian appstream  # `make package` and the package test judge the Debian package

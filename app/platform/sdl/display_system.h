@@ -129,7 +129,11 @@ void deleteSdlContext(void* context);
 // The tables of the systems (x11/x11_display.cpp, wayland/wayland_display.cpp).
 namespace x11 {
 extern const DisplaySystem kDisplay;
-}
+// The desktop's background (x11/x11_desktop_window.cpp): where a window manager runs, a desktop
+// window of the program's own, below every other window, made here; the root window elsewhere.
+// False, with the reason on standard error, when the window cannot be made.
+bool openBackground();
+}  // namespace x11
 namespace wayland {
 extern const DisplaySystem kDisplay;
 // Whether the compositor can take the program's windows: it offers a seat and xdg-shell

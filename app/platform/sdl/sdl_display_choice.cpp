@@ -146,15 +146,19 @@ const sdlplatform::DisplaySystem& sdlplatform::displaySystem() {
     return onWaylandBackground() ? wayland::kBackgroundDisplay : x11::kDisplay;
 }
 
-// In a Wayland session the background is the compositor's background layer; elsewhere the X
-// root window, which the program draws into as it does for a screen-saver daemon.
+// In a Wayland session the background is the compositor's background layer; elsewhere an X
+// window (a desktop window of the program's own under a window manager, the root without one),
+// which the program draws into as it does for a screen-saver daemon's.
 bool sdlplatform::openDesktopBackground() {
-    if (onWaylandBackground() || (!waylandSession() && !waylandSocketGiven())) {
+    if (onWaylandBackground()) {
         return true;
+    }
+    if (!waylandSession() && !waylandSocketGiven()) {
+        return x11::openBackground();
     }
     return !session.sdl.videoRunning && wayland::openBackground();
 }
 
 HWND sdlplatform::desktopBackground() {
-    return onWaylandBackground() ? &shellWindow : &desktopWindow;
+    return &shellWindow;
 }

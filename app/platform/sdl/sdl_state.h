@@ -100,7 +100,8 @@ extern Session session;
 // Handles whose identity is all that matters; they never change.
 extern PlatformModule thisModule;
 extern PlatformWindow desktopWindow;
-// The desktop's background where it is not the root window (a Wayland compositor's background layer).
+// The desktop's background: a Wayland compositor's background layer, or an X window
+// (x11/x11_desktop_window.cpp).
 extern PlatformWindow shellWindow;
 extern PlatformCursor arrowCursor;
 // One per display SDL can report, the display's index in each; displays beyond the last are not

@@ -34,7 +34,9 @@ int onXError(Display* display, XErrorEvent* error) {
     return previous != nullptr ? previous(display, error) : 0;
 }
 
-Display* hostDisplay() {
+}  // namespace
+
+Display* sdlplatform::x11::hostConnection() {
     if (state.x11Host.display == nullptr) {
         state.x11Host.display.reset(XOpenDisplay(nullptr));
     }
@@ -46,12 +48,17 @@ Display* hostDisplay() {
     return state.x11Host.display.get();
 }
 
+namespace {
+
 // X window numbers (XIDs) use at most 29 bits; anything larger names no window.
 constexpr std::uintptr_t kLargestXid = 0x1FFFFFFF;
 
 Window xWindowOf(Display* display, HWND window) {
     if (window == GetDesktopWindow()) {
         return DefaultRootWindow(display);
+    }
+    if (window == &sdlplatform::shellWindow) {
+        return static_cast<Window>(sdlplatform::x11::backgroundWindow(display));
     }
     const auto number = reinterpret_cast<std::uintptr_t>(window);
     return number <= kLargestXid ? static_cast<Window>(number) : 0;
@@ -84,7 +91,7 @@ void restoreErrorHandler() {
 }
 
 bool isHostWindow(HWND window) {
-    Display* display = hostDisplay();
+    Display* display = sdlplatform::x11::hostConnection();
     XWindowAttributes attributes{};
     const bool found = display != nullptr && queryHost(display, xWindowOf(display, window), attributes);
     if (found) {
@@ -94,7 +101,7 @@ bool isHostWindow(HWND window) {
 }
 
 bool hostClientRect(HWND window, RECT* rect) {
-    Display* display = hostDisplay();
+    Display* display = sdlplatform::x11::hostConnection();
     if (display == nullptr) {
         return false;
     }
@@ -112,7 +119,7 @@ bool hostClientRect(HWND window, RECT* rect) {
 }
 
 bool adoptHost(PlatformWindow* child, HWND host) {
-    Display* display = hostDisplay();
+    Display* display = sdlplatform::x11::hostConnection();
     XWindowAttributes attributes{};
     if (state.x11Host.child != nullptr || display == nullptr ||
         !queryHost(display, xWindowOf(display, host), attributes)) {

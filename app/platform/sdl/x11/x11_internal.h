@@ -27,8 +27,15 @@ bool hostClientRect(HWND window, RECT* rect);
 bool adoptHost(PlatformWindow* child, HWND host);
 void forgetHost(PlatformWindow* child);
 void pumpHostEvents();
+// The run's connection for them, opened on first use; null without a display. While its
+// HostWatch is `trapping`, a failed request on it is only noted.
+_XDisplay* hostConnection();
 // Puts back Xlib's handler of failed requests that the layer's replaced.
 void restoreErrorHandler();
+
+// The desktop's background (x11_desktop_window.cpp): under a window manager a desktop window of
+// the run's own, made by openBackground (display_system.h); the root window elsewhere.
+std::uintptr_t backgroundWindow(_XDisplay* display);
 
 // Under a Wayland compositor's X server (Xwayland), whose window manager places every window
 // itself and has no other way than the full-screen state to cover an output

@@ -1,7 +1,8 @@
 // What the X11 display system keeps: for the session, its own connection (the monitors through
 // RandR, and the pointer) and the Xlib handlers it replaced; for a run, the host window a child is
-// drawn into and whether it can be seen; for each window, its full-screen requests and whether it
-// can be seen. Xlib's types stay out, so that its macros do not reach the shared files.
+// drawn into, whether it can be seen and the desktop's background window it may have made; for
+// each window, its full-screen requests and whether it can be seen. Xlib's types stay out, so that
+// its macros do not reach the shared files.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ struct HostWatch {
     bool unmapped = false;
     bool obscured = false;
     PlatformWindow* child = nullptr;
+    // The desktop's background window made on `display` under a window manager
+    // (x11_desktop_window.cpp), 0 where the root shows the background; it goes with `display`.
+    std::uintptr_t desktop = 0;
     // While `trapping`, a failed request on `display` is only noted in `trapped`.
     bool trapping = false;
     bool trapped = false;
