@@ -31,9 +31,13 @@ stored() {
 
 all_stored() { echo "$(stored Glow) / $(stored Mirrors) / $(stored Wedges) / $(stored Monitors)"; }
 
+# Wine's reg can stall on a busy machine and end silently at its timeout: it is tried again.
 store() {
-    timeout -k 10 60 wine reg add "$KEY" /v "$1" /t "$2" /d "$3" /f >"$WORK_DIR/reg.log" 2>&1 ||
-        fail "could not store $1: $(cat "$WORK_DIR/reg.log")"
+    local try
+    for try in 1 2 3; do
+        timeout -k 10 60 wine reg add "$KEY" /v "$1" /t "$2" /d "$3" /f >"$WORK_DIR/reg.log" 2>&1 && return 0
+    done
+    fail "could not store $1 in three tries: $(cat "$WORK_DIR/reg.log")"
 }
 
 # forget_all: nothing stored, as checked afterwards: `reg delete` also fails where there is nothing
