@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/platform/sdl/sdl_state.h"
@@ -27,6 +28,8 @@ namespace sdlplatform::wayland {
 struct BackgroundOutput {
     std::uint32_t name = 0;
     wl_output* output = nullptr;
+    // The compositor's name for it ("HEADLESS-1", "DP-1"), which sway's configuration uses.
+    std::string outputName;
     // Its current mode, in pixels, and its scale.
     int width = 0;
     int height = 0;
@@ -95,8 +98,8 @@ struct BackgroundWindowPart : WindowSystemPart {
 // The connection (wayland_background_connection.cpp), once openBackground (display_system.h) has
 // opened it.
 BackgroundConnection& background();
-// The outputs described in full, in the order they came, with their rectangles in a row from
-// (0, 0) in their real pixels.
+// The outputs described in full that the background covers, in the order they came, with their rectangles in
+// a row from (0, 0) in their real pixels.
 struct BackgroundPlace {
     std::uint32_t output;
     RECT rect;

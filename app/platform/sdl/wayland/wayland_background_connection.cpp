@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/platform/platform.h"
 #include "app/platform/sdl/wayland/wayland_background.h"
 
 namespace {
@@ -20,8 +23,10 @@ using sdlplatform::wayland::BackgroundOutput;
 // Version 3 of the layer shell is what every compositor here offers (KWin 5.27's newest); nothing
 // after it is needed.
 constexpr std::uint32_t kLayerShellVersion = 3;
-// Version 2 brings the output's scale and the event that closes a description.
+// Version 2 brings the output's scale and the event that closes a description, version 4 the
+// output's name, which older compositors do not tell.
 constexpr std::uint32_t kOutputVersion = 2;
+constexpr std::uint32_t kNamedOutputVersion = 4;
 constexpr std::uint32_t kCompositorVersion = 4;
 
 void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
@@ -45,10 +50,14 @@ void outputScale(void* data, wl_output*, int32_t factor) {
     static_cast<BackgroundOutput*>(data)->scale = std::max(factor, 1);
 }
 
-void outputText(void*, wl_output*, const char*) {}
+void outputName(void* data, wl_output*, const char* name) {
+    static_cast<BackgroundOutput*>(data)->outputName = name;
+}
+
+void outputDescription(void*, wl_output*, const char*) {}
 
 const wl_output_listener kOutputListener{outputGeometry, outputMode, outputDone,
-                                         outputScale,    outputText, outputText};
+                                         outputScale,    outputName, outputDescription};
 
 void addGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
     auto* connection = static_cast<BackgroundConnection*>(data);
@@ -61,8 +70,8 @@ void addGlobal(void* data, wl_registry* registry, uint32_t name, const char* int
     } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= kOutputVersion) {
         auto output = std::make_unique<BackgroundOutput>();
         output->name = name;
-        output->output =
-            static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, kOutputVersion));
+        output->output = static_cast<wl_output*>(
+            wl_registry_bind(registry, name, &wl_output_interface, std::min(version, kNamedOutputVersion)));
         wl_output_add_listener(output->output, &kOutputListener, output.get());
         connection->outputs.push_back(std::move(output));
     }
@@ -136,6 +145,12 @@ bool startEgl(BackgroundConnection* connection) {
     }
     connection->config = eightBitConfig(connection->egl);
     return eglBindAPI(EGL_OPENGL_API) == EGL_TRUE && connection->config != nullptr;
+}
+
+// Every output when none is chosen; an output without a name is none of those chosen.
+bool covered(const BackgroundOutput& output) {
+    const std::vector<std::string>& chosen = session.wayland.backgroundOutputs;
+    return chosen.empty() || std::find(chosen.begin(), chosen.end(), output.outputName) != chosen.end();
 }
 
 const char* socketName() {
@@ -226,7 +241,7 @@ std::vector<BackgroundPlace> backgroundPlaces() {
     std::vector<BackgroundPlace> places;
     int left = 0;
     for (const auto& output : background().outputs) {
-        if (!output->ready || output->width <= 0 || output->height <= 0) {
+        if (!output->ready || output->width <= 0 || output->height <= 0 || !covered(*output)) {
             continue;
         }
         places.push_back({output->name, RECT{left, 0, left + output->width, output->height}});
@@ -269,3 +284,7 @@ void endIfBackgroundLost() {
 }
 
 }  // namespace sdlplatform::wayland
+
+void chooseBackgroundOutputs(const std::vector<std::string>& names) {
+    sdlplatform::session.wayland.backgroundOutputs = names;
+}
