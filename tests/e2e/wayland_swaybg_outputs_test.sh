@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # sway's background command for some outputs only: with a background set for HEADLESS-1 and for an
 # output not there yet (HEADLESS-3), sway starts the program with -o for those two, and it covers
-# HEADLESS-1, leaves HEADLESS-2 to sway, and covers HEADLESS-3 once it comes.
+# HEADLESS-1, leaves HEADLESS-2 to sway, and covers HEADLESS-3 once it comes; a background for every
+# output then covers them all.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -49,4 +50,9 @@ as_session_user swaymsg -q create_output || fail "sway would not add an output"
 covered HEADLESS-3 "$WORK_DIR/run/three.png"
 left_alone HEADLESS-2 "$WORK_DIR/run/two-later.png"
 covered HEADLESS-1 "$WORK_DIR/run/one-later.png"
+
+# A background for every output: sway starts the command again, with -o * beside HEADLESS-1's.
+as_session_user swaymsg -q output '*' bg "$BACKGROUND" solid_color || fail "sway would not set the backgrounds"
+covered HEADLESS-2 "$WORK_DIR/run/two-at-last.png"
+grep -q -- "-o \\* " "$WORK_DIR/run/arguments" || fail "sway gave no -o *: $(cat "$WORK_DIR/run/arguments")"
 echo "wayland swaybg outputs: ok"
