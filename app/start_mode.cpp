@@ -71,7 +71,8 @@ enum class SwitchKind {
     OnOff,    // a setting turned on with --NAME and off with --no-NAME
     Setting,  // a setting with a value: --NAME VALUE or --NAME=VALUE
     Answer,   // said at once, wherever it stands on the line and whatever else is there
-    // Another program's switch with a value, taken and ignored beside one start: "-LETTER VALUE"
+    // Another program's switch with a value, taken beside one start, the value ignored unless it names
+    // an output: "-LETTER VALUE"
     PassedOver,
 };
 
@@ -86,6 +87,7 @@ struct SwitchRow {
     const char* offHelp = "";               // OnOff: what --no-NAME does
     StartKind start = StartKind::Program;   // Windows, Host, Answer; PassedOver: what it starts alone
     StartKind beside = StartKind::Program;  // PassedOver: the start it goes with
+    bool namesOutput = false;               // PassedOver: the value is an output the start covers
     std::optional<bool> SettingChoices::*onOff = nullptr;  // OnOff: the setting
     // Setting: the value into the choices, false when it is not one of `values`; `what` names it.
     bool (*read)(const std::string& text, SettingChoices& choices) = nullptr;
@@ -148,15 +150,17 @@ constexpr SwitchRow answerSwitch(const char* name, char letter, StartKind start,
 }
 
 // sway starts its background program (swaybg_command, a program's path alone) with swaybg's
-// arguments: -o OUTPUT, then -i IMAGE, -m MODE or -c COLOUR, for each output's background. They go
-// with the wallpaper, which covers every output whatever they say; -o first starts it.
-constexpr SwitchRow swaybgSwitch(const char* letter, const char* value, bool startsAlone, const char* help) {
+// arguments: -o OUTPUT, then -i IMAGE, -m MODE or -c COLOUR, for each output's background, all
+// outputs in one process. They go with the wallpaper, which covers the outputs named and ignores
+// the rest; -o first starts it.
+constexpr SwitchRow swaybgSwitch(const char* letter, const char* value, bool namesOutput, const char* help) {
     SwitchRow row;
     row.kind = SwitchKind::PassedOver;
     row.name = letter;
     row.value = value;
-    row.start = startsAlone ? StartKind::Wallpaper : StartKind::Program;
+    row.start = namesOutput ? StartKind::Wallpaper : StartKind::Program;
     row.beside = StartKind::Wallpaper;
+    row.namesOutput = namesOutput;
     row.help = help;
     return row;
 }
@@ -210,8 +214,8 @@ const SwitchRow kSwitches[] = {
                "the desktop's background on every monitor, behind the windows, until\n"
                "SIGTERM (Wayland and X11)"),
     swaybgSwitch("o", "OUTPUT", true,
-                 "swaybg's output, beside --wallpaper or first: ignored, every output\n"
-                 "is covered (sway starts its swaybg_command so)"),
+                 "swaybg's output, beside --wallpaper or first: the outputs named so are\n"
+                 "covered, * for every one (sway starts its swaybg_command so)"),
     swaybgSwitch("i", "IMAGE", false, "swaybg's image, beside --wallpaper: ignored"),
     swaybgSwitch("m", "MODE", false, "swaybg's mode, beside --wallpaper: ignored"),
     swaybgSwitch("c", "COLOUR", false, "swaybg's colour, beside --wallpaper: ignored (elsewhere -c is /c)"),
@@ -451,7 +455,14 @@ StartMode parseHostArguments(const std::vector<std::string>& arguments, const ch
         if (!passed.hasValue && used + 1 == arguments.size()) {
             return invalid(passed.written + " needs a value: " + passed.row->value + ", as swaybg takes it");
         }
+        if (passed.row->namesOutput) {
+            mode.outputs.push_back(passed.hasValue ? passed.value : arguments[used + 1]);
+        }
         used += passed.hasValue ? 1 : 2;
+    }
+    // swaybg's "*" is every output, beside the ones named too.
+    if (std::find(mode.outputs.begin(), mode.outputs.end(), "*") != mode.outputs.end()) {
+        mode.outputs.clear();
     }
 
     if (mode.kind != StartKind::Invalid && arguments.size() > used) {

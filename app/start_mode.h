@@ -27,6 +27,9 @@ struct StartMode {
     // owner, 0 for none.
     std::uintptr_t window = 0;
     bool rootWindow = false;
+    // Wallpaper: the outputs it covers, by the names the compositor gives them (swaybg's -o OUTPUT,
+    // once for each); empty for every output, as without -o or with -o *.
+    std::vector<std::string> outputs;
     // From the settings switches (--glow, --no-glow, --wedges N, --fps N, ...), over what is stored.
     SettingChoices switches;
     std::string error;

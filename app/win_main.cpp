@@ -58,6 +58,7 @@ HWND parentOf(const WindowRole& role) {
     case WindowParent::Desktop:
         return GetDesktopWindow();
     case WindowParent::Shell:
+        chooseBackgroundOutputs(role.outputs);
         return GetShellWindow();
     default:
         return nullptr;

@@ -33,6 +33,7 @@ WindowRole windowRoleFor(const StartMode& start, const RunSettings& settings) {
         role.holdsOffMonitorPower = false;
         role.parent = WindowParent::Shell;
         role.covers = ScreenArea::VirtualScreen;
+        role.outputs = start.outputs;
         break;
     default:
         break;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/start_mode.h"
 
@@ -34,6 +36,8 @@ struct WindowRole {
     WindowParent parent = WindowParent::None;
     std::uintptr_t parentWindow = 0;
     ScreenArea covers = ScreenArea::PrimaryDisplay;
+    // Behind GetShellWindow(): the outputs covered, by name; empty for every one.
+    std::vector<std::string> outputs;
     // What every picture of the run starts with.
     SceneSettings settings;
     // Over the virtual screen: where the figures go.

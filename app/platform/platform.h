@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/platform/win32_api.h"
 
@@ -36,6 +37,11 @@ std::string windowFailureCause();
 // Wayland surface the compositor has not asked for a frame of), that too. Nothing asks for a
 // frame of an area nobody can see, and the window is drawn again when this says so.
 BOOL windowAreaSeen(HDC deviceContext, const GlArea& area);
+
+// The outputs the desktop's background (GetShellWindow's) covers, by the names the display system
+// gives them; empty, as before any call, for every output. Asked before GetShellWindow. Where the
+// background is one window behind every monitor (Windows, an X root window), it covers them all.
+void chooseBackgroundOutputs(const std::vector<std::string>& names);
 
 // Destroys every window and GL context and forgets queued messages, classes, captured message
 // boxes and injected faults, as in a process that has not made a window yet; the session with the

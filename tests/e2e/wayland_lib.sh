@@ -9,7 +9,8 @@
 # program drew.
 
 # start_sway OUTPUTS CONFIG_LINES: a headless sway with OUTPUTS outputs of 1280x720 and CONFIG_LINES
-# in its configuration; sets SWAY_ENV, the variables that reach the session.
+# in its configuration, after a background of BACKGROUND on BACKGROUND_OUTPUTS (every output unless
+# set); sets SWAY_ENV, the variables that reach the session.
 start_sway() {
     local outputs=$1 config=$2
     for tool in sway swaymsg swayidle grim wtype; do
@@ -18,7 +19,7 @@ start_sway() {
     saver_user
     RUNTIME_DIR="$USER_HOME/runtime"
     mkdir -m 700 "$RUNTIME_DIR"
-    printf '%s\n' "output * bg $BACKGROUND solid_color" "$config" >"$USER_HOME/config"
+    printf '%s\n' "output ${BACKGROUND_OUTPUTS:-*} bg $BACKGROUND solid_color" "$config" >"$USER_HOME/config"
     # The program as the user can reach it, wherever the build tree lies.
     chmod 755 "$WORK_DIR"
     cp "$PROGRAM" "$WORK_DIR/prismhollow"

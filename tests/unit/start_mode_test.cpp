@@ -36,7 +36,7 @@ const StartCase kCases[] = {
     {"PasswordChangeWithWindow", {"/A", "99"}, nullptr, StartKind::PasswordChange, 0, false, ""},
     {"Wallpaper", {"--wallpaper"}, nullptr, StartKind::Wallpaper, 0, false, ""},
     // sway starts its swaybg_command with swaybg's arguments alone, -o first; beside --wallpaper
-    // they are ignored too, and -c is then a colour, not the settings.
+    // they are taken too, and -c is then a colour, not the settings.
     {"SwaybgForm", {"-o", "*", "-c", "#20c020"}, nullptr, StartKind::Wallpaper, 0, false, ""},
     {"SwaybgFormOfSeveralOutputs",
      {"-o", "HEADLESS-1", "-i", "/a b.png", "-m", "fill", "-o", "HEADLESS-2", "-c", "#000000"},
@@ -366,6 +366,30 @@ TEST_P(StartModeForms, ReadIntoTheirStartMode) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, StartModeForms, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+// The outputs the wallpaper covers: those swaybg's -o names, in sway's order, or every one.
+TEST(StartModeOutputs, AreTheOnesSwaybgsArgumentsName) {
+    using Outputs = std::vector<std::string>;
+    const struct {
+        std::vector<std::string> arguments;
+        Outputs outputs;
+    } cases[] = {
+        {{"--wallpaper"}, {}},
+        {{"-o", "*", "-c", "#20c020"}, {}},
+        {{"-o", "HEADLESS-2", "-c", "#000000"}, {"HEADLESS-2"}},
+        {{"-o", "DP-1", "-i", "/a b.png", "-m", "fill", "-o", "HDMI-A-1", "-c", "#000000"},
+         {"DP-1", "HDMI-A-1"}},
+        {{"--wallpaper", "-o=eDP-1", "-m", "fill"}, {"eDP-1"}},
+        // sway's line once "output * bg" follows a line for one output.
+        {{"-o", "HEADLESS-1", "-c", "#0000ff", "-o", "*", "-c", "#0000ff"}, {}},
+        {{"--no-glow", "-o", "DP-1", "--fps", "10", "-c", "#000000"}, {"DP-1"}},
+    };
+    for (const auto& testCase : cases) {
+        const StartMode mode = parseStartMode(testCase.arguments, nullptr);
+        EXPECT_EQ(mode.kind, StartKind::Wallpaper) << mode.error;
+        EXPECT_EQ(mode.outputs, testCase.outputs) << testCase.arguments[0] << " " << testCase.arguments[1];
+    }
+}
 
 // The settings switches, alone (the keyboard-steered program) and beside every saver form.
 struct SettingsCase {

@@ -11,6 +11,8 @@ BOOL copyBetweenWindowDrawables(HDC, const GlArea&, const GlArea&) {
     return FALSE;
 }
 
+void chooseBackgroundOutputs(const std::vector<std::string>&) {}
+
 std::string windowFailureCause() {
     const DWORD error = GetLastError();
     if (error == ERROR_SUCCESS) {

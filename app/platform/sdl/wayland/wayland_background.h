@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/platform/sdl/sdl_state.h"
@@ -21,12 +22,19 @@
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
 
+struct zxdg_output_v1;
+struct zxdg_output_manager_v1;
+
 namespace sdlplatform::wayland {
 
 // An output as the compositor announced it, known by its name in the registry.
 struct BackgroundOutput {
     std::uint32_t name = 0;
     wl_output* output = nullptr;
+    // The compositor's name for it ("HEADLESS-1", "DP-1"), which sway's configuration uses, and
+    // where a compositor before wl_output version 4 tells it.
+    std::string outputName;
+    zxdg_output_v1* nameSource = nullptr;
     // Its current mode, in pixels, and its scale.
     int width = 0;
     int height = 0;
@@ -47,6 +55,7 @@ struct BackgroundConnection {
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
+    zxdg_output_manager_v1* outputNames = nullptr;
     std::vector<std::unique_ptr<BackgroundOutput>> outputs;
     EGLDisplay egl = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
@@ -95,8 +104,8 @@ struct BackgroundWindowPart : WindowSystemPart {
 // The connection (wayland_background_connection.cpp), once openBackground (display_system.h) has
 // opened it.
 BackgroundConnection& background();
-// The outputs described in full, in the order they came, with their rectangles in a row from
-// (0, 0) in their real pixels.
+// The outputs described in full that the background covers, in the order they came, with their rectangles in
+// a row from (0, 0) in their real pixels.
 struct BackgroundPlace {
     std::uint32_t output;
     RECT rect;

@@ -8,8 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/platform/platform.h"
 #include "app/platform/sdl/wayland/wayland_background.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace {
 
@@ -20,8 +24,12 @@ using sdlplatform::wayland::BackgroundOutput;
 // Version 3 of the layer shell is what every compositor here offers (KWin 5.27's newest); nothing
 // after it is needed.
 constexpr std::uint32_t kLayerShellVersion = 3;
-// Version 2 brings the output's scale and the event that closes a description.
+// Version 2 brings the output's scale and the event that closes a description, version 4 the
+// output's name, which older compositors do not tell.
 constexpr std::uint32_t kOutputVersion = 2;
+constexpr std::uint32_t kNamedOutputVersion = 4;
+// xdg-output names outputs from its version 2.
+constexpr std::uint32_t kOutputNamesVersion = 2;
 constexpr std::uint32_t kCompositorVersion = 4;
 
 void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
@@ -45,10 +53,38 @@ void outputScale(void* data, wl_output*, int32_t factor) {
     static_cast<BackgroundOutput*>(data)->scale = std::max(factor, 1);
 }
 
-void outputText(void*, wl_output*, const char*) {}
+void outputName(void* data, wl_output*, const char* name) {
+    static_cast<BackgroundOutput*>(data)->outputName = name;
+}
+
+void outputDescription(void*, wl_output*, const char*) {}
 
 const wl_output_listener kOutputListener{outputGeometry, outputMode, outputDone,
-                                         outputScale,    outputText, outputText};
+                                         outputScale,    outputName, outputDescription};
+
+void describedPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void describedSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void describedDone(void*, zxdg_output_v1*) {}
+void describedText(void*, zxdg_output_v1*, const char*) {}
+
+// The name may come after the output's description is done: the windows hear of it again.
+void describedName(void* data, zxdg_output_v1*, const char* name) {
+    static_cast<BackgroundOutput*>(data)->outputName = name;
+    session.wayland.background->outputsChanged = true;
+}
+
+const zxdg_output_v1_listener kNameListener{describedPosition, describedSize, describedDone, describedName,
+                                            describedText};
+
+// An output that wl_output does not name is named through xdg-output, where the compositor has it.
+void askName(const BackgroundConnection& connection, BackgroundOutput* output) {
+    if (connection.outputNames == nullptr || output->nameSource != nullptr ||
+        wl_output_get_version(output->output) >= kNamedOutputVersion) {
+        return;
+    }
+    output->nameSource = zxdg_output_manager_v1_get_xdg_output(connection.outputNames, output->output);
+    zxdg_output_v1_add_listener(output->nameSource, &kNameListener, output);
+}
 
 void addGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
     auto* connection = static_cast<BackgroundConnection*>(data);
@@ -58,12 +94,20 @@ void addGlobal(void* data, wl_registry* registry, uint32_t name, const char* int
     } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
         connection->layerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(
             registry, name, &zwlr_layer_shell_v1_interface, std::min(version, kLayerShellVersion)));
+    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 &&
+               version >= kOutputNamesVersion) {
+        connection->outputNames = static_cast<zxdg_output_manager_v1*>(
+            wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, kOutputNamesVersion));
+        for (const auto& output : connection->outputs) {
+            askName(*connection, output.get());
+        }
     } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= kOutputVersion) {
         auto output = std::make_unique<BackgroundOutput>();
         output->name = name;
-        output->output =
-            static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, kOutputVersion));
+        output->output = static_cast<wl_output*>(
+            wl_registry_bind(registry, name, &wl_output_interface, std::min(version, kNamedOutputVersion)));
         wl_output_add_listener(output->output, &kOutputListener, output.get());
+        askName(*connection, output.get());
         connection->outputs.push_back(std::move(output));
     }
 }
@@ -138,6 +182,12 @@ bool startEgl(BackgroundConnection* connection) {
     return eglBindAPI(EGL_OPENGL_API) == EGL_TRUE && connection->config != nullptr;
 }
 
+// Every output when none is chosen; an output without a name is none of those chosen.
+bool covered(const BackgroundOutput& output) {
+    const std::vector<std::string>& chosen = session.wayland.backgroundOutputs;
+    return chosen.empty() || std::find(chosen.begin(), chosen.end(), output.outputName) != chosen.end();
+}
+
 const char* socketName() {
     const char* name = std::getenv("WAYLAND_DISPLAY");
     return name != nullptr && name[0] != '\0' ? name : "the Wayland socket handed over";
@@ -148,6 +198,9 @@ const char* socketName() {
 namespace sdlplatform::wayland {
 
 BackgroundOutput::~BackgroundOutput() {
+    if (nameSource != nullptr) {
+        zxdg_output_v1_destroy(nameSource);
+    }
     if (output != nullptr) {
         wl_output_destroy(output);
     }
@@ -157,6 +210,9 @@ BackgroundConnection::~BackgroundConnection() {
     outputs.clear();
     if (egl != EGL_NO_DISPLAY) {
         eglTerminate(egl);
+    }
+    if (outputNames != nullptr) {
+        zxdg_output_manager_v1_destroy(outputNames);
     }
     if (layerShell != nullptr) {
         zwlr_layer_shell_v1_destroy(layerShell);
@@ -226,7 +282,7 @@ std::vector<BackgroundPlace> backgroundPlaces() {
     std::vector<BackgroundPlace> places;
     int left = 0;
     for (const auto& output : background().outputs) {
-        if (!output->ready || output->width <= 0 || output->height <= 0) {
+        if (!output->ready || output->width <= 0 || output->height <= 0 || !covered(*output)) {
             continue;
         }
         places.push_back({output->name, RECT{left, 0, left + output->width, output->height}});
@@ -269,3 +325,7 @@ void endIfBackgroundLost() {
 }
 
 }  // namespace sdlplatform::wayland
+
+void chooseBackgroundOutputs(const std::vector<std::string>& names) {
+    sdlplatform::session.wayland.backgroundOutputs = names;
+}

@@ -65,6 +65,8 @@ struct Session {
     std::unique_ptr<ConnectionWatch> connectionWatch;
     // From GetShellWindow until the video has stopped.
     std::unique_ptr<BackgroundConnection, BackgroundConnectionRelease> background;
+    // The outputs the background covers, by name; empty for every output.
+    std::vector<std::string> backgroundOutputs;
 };
 
 // One output's full-screen surface of a full-screen window, which it owns; the output is known by
