@@ -2,6 +2,7 @@
 #include "app/run_settings.h"
 
 #include <cctype>
+#include <cstddef>
 
 RunSettings withChoices(RunSettings base, const SettingChoices& choices) {
     base.scene.glow = choices.glow.value_or(base.scene.glow);
@@ -16,18 +17,29 @@ bool isFramesPerSecond(std::int64_t value) {
     return value >= kFewestFramesPerSecond && value <= kMostFramesPerSecond;
 }
 
-bool readFramesPerSecond(const std::string& text, std::int32_t& framesPerSecond) {
-    if (text.empty() || text.size() > 3) {
+namespace {
+
+// Plain decimal digits only, no sign or blanks, at most `digits` of them.
+bool readDigits(const std::string& text, std::size_t digits, std::int32_t& value) {
+    if (text.empty() || text.size() > digits) {
         return false;
     }
-    std::int32_t value = 0;
+    std::int32_t read = 0;
     for (const char character : text) {
         if (std::isdigit(static_cast<unsigned char>(character)) == 0) {
             return false;
         }
-        value = value * 10 + (character - '0');
+        read = read * 10 + (character - '0');
     }
-    if (!isFramesPerSecond(value)) {
+    value = read;
+    return true;
+}
+
+}  // namespace
+
+bool readFramesPerSecond(const std::string& text, std::int32_t& framesPerSecond) {
+    std::int32_t value = 0;
+    if (!readDigits(text, 3, value) || !isFramesPerSecond(value)) {
         return false;
     }
     framesPerSecond = value;
@@ -35,17 +47,8 @@ bool readFramesPerSecond(const std::string& text, std::int32_t& framesPerSecond)
 }
 
 bool readWedgeCount(const std::string& text, std::int32_t& count) {
-    if (text.empty() || text.size() > 2) {
-        return false;
-    }
     std::int32_t value = 0;
-    for (const char character : text) {
-        if (std::isdigit(static_cast<unsigned char>(character)) == 0) {
-            return false;
-        }
-        value = value * 10 + (character - '0');
-    }
-    if (!isWedgeCount(value)) {
+    if (!readDigits(text, 2, value) || !isWedgeCount(value)) {
         return false;
     }
     count = value;
