@@ -9,8 +9,10 @@
 // additions give the same result summed first.
 //
 // Where the sum can be lit follows from where the copy can be: within the discs' reach of the
-// centre, which every layer magnifies by at most the last layer's zoom. Nothing is read back from
-// the driver, which would have to finish all it was given first.
+// centre, which every layer magnifies by at most the last layer's zoom. That is cheap to know, but
+// the discs usually reach beyond the view, and then every tile is lit. On large views, where the
+// overlay's fill outweighs the driver finishing what it was given, the sum is read back instead and
+// only the tiles it lights are laid.
 #include "scene/glow.h"
 
 #include <algorithm>
@@ -61,6 +63,25 @@ bool tileLit(const GlowReach& reach, int column, int row) {
     const double x = nearestX / halfX;
     const double y = nearestY / halfY;
     return x * x + y * y <= 1.0;
+}
+
+int wrapTexel(int texel) {
+    return (texel + kGlowTextureSize) % kGlowTextureSize;
+}
+
+// True when a sample anywhere in the tile can read a texel of the read-back sum above zero. Linear
+// filtering reads the texels next to the one under the sample, so the tile's own texels and one
+// more on every side count; beyond the texture's edges it repeats.
+bool tileLitInSum(const unsigned char* sum, int column, int row) {
+    for (int y = row * kGlowTile - 1; y <= (row + 1) * kGlowTile; ++y) {
+        const unsigned char* line = sum + static_cast<std::ptrdiff_t>(wrapTexel(y)) * kGlowTextureSize;
+        for (int x = column * kGlowTile - 1; x <= (column + 1) * kGlowTile; ++x) {
+            if (line[wrapTexel(x)] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // The part of the whole-texture quad over texels [x0, x1) x [y0, y1), corners in the same order.
@@ -122,6 +143,10 @@ void deleteTexture(GLuint* texture) {
 
 }  // namespace
 
+bool glowSumReadBack(int viewWidth, int viewHeight) {
+    return static_cast<long>(viewWidth) * viewHeight >= kGlowReadBackPixels;
+}
+
 bool glowExtensionsPresent(const char* extensions) {
     if (extensions == nullptr) {
         return false;
@@ -148,6 +173,7 @@ void Kaleidoscope::setUpGlow() {
     }
     // In colour, with an alpha of its own, so that its texels can go on the picture as they are.
     glowSumTexture = makeTexture(4, GL_RGBA, GL_LINEAR);
+    glowSumPixels.assign(static_cast<std::size_t>(kGlowTextureSize) * kGlowTextureSize, 0);
     // Made last, so it is the one left bound.
     glowTexture = makeTexture(4, GL_RGBA, GL_LINEAR);
 }
@@ -235,6 +261,12 @@ void Kaleidoscope::sumGlowLayers(int layers, float step) {
     popOverlayProjection();
     glBindTexture(GL_TEXTURE_2D, glowSumTexture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, corner.x, corner.y, corner.width, corner.height);
+    const bool readBack = glowSumReadBack(view.width, view.height);
+    if (readBack) {
+        // The sum is grey: its red is all of it.
+        glReadPixels(corner.x, corner.y, corner.width, corner.height, GL_RED, GL_UNSIGNED_BYTE,
+                     glowSumPixels.data());
+    }
     // The small copy and its sum never reach the screen. The frame's clear has wiped the rest of
     // the buffer and only this view's corner was drawn on since, so the corner alone is wiped
     // again; the figures already drawn on other monitors stay.
@@ -251,7 +283,7 @@ void Kaleidoscope::sumGlowLayers(int layers, float step) {
     for (int row = 0; row < kGlowTiles; ++row) {
         for (int column = 0; column < kGlowTiles; ++column) {
             glowLitTiles[static_cast<std::size_t>(row * kGlowTiles + column)] =
-                tileLit(sumReach, column, row);
+                readBack ? tileLitInSum(glowSumPixels.data(), column, row) : tileLit(sumReach, column, row);
         }
     }
 }

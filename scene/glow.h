@@ -7,9 +7,16 @@
 #include "common/gl.h"
 
 constexpr int kGlowTextureSize = 128;
-// The glow's sum is laid over in tiles of this many texels square, only those where it can be lit.
-constexpr int kGlowTile = 8;
+// The glow's sum is laid over in tiles of this many texels square, only those where it can be lit:
+// small enough to leave out most of the dark between the figure's lit parts, on a large view.
+constexpr int kGlowTile = 4;
 using GlowLitTiles = std::array<bool, (kGlowTextureSize / kGlowTile) * (kGlowTextureSize / kGlowTile)>;
+
+// On views of at least this many pixels the sum is read back to find its lit tiles: the overlay
+// then fills only those, which saves more than the driver finishing its queued work for the read
+// costs. On smaller views the discs' reach decides, which seldom leaves a tile out.
+constexpr long kGlowReadBackPixels = 1280L * 720L;
+bool glowSumReadBack(int viewWidth, int viewHeight);
 
 // How far from the centre of the glow's copy, or of its sum, anything can be lit: half-axes in
 // texels, across and up.

@@ -77,7 +77,8 @@ public:
     // and its layers summed there, before the picture is drawn.
     void captureGlow(const MirrorWedge& wedge);
     // The glow texture's `layers` layers summed in the active viewport's corner, which holds
-    // nothing of the picture yet, into the sum texture; lit only within `glowCopyReach`.
+    // nothing of the picture yet, into the sum texture; lit only within `glowCopyReach`, and on
+    // large views only where the sum read back is.
     void sumGlowLayers(int layers, float step);
     // The summed glow over the active viewport's picture.
     void drawGlow();
@@ -124,6 +125,8 @@ public:
     // and the tiles of the overlay where its sum can be.
     GlowReach glowCopyReach{kGlowTextureSize, kGlowTextureSize};
     GlowLitTiles glowLitTiles{};
+    // The sum as read back on views large enough for it to pay, one byte a texel.
+    std::vector<unsigned char> glowSumPixels;
     // Told of every step of every frame when set; the program itself sets none.
     const FrameStepObserver* stepObserver = nullptr;
     // Asked where each view is drawn when set; without it every view lies in the window's one
