@@ -32,6 +32,11 @@ void openConnection() {
 }
 
 void closeConnection() {
+    if (session.x11.connection != nullptr) {
+        // A watch of a window SDL has just destroyed may still fail: the failure comes back now,
+        // to the layer's handler, rather than in XCloseDisplay to Xlib's, which ends the process.
+        XSync(session.x11.connection.get(), False);
+    }
     session.x11.connection.reset();
 }
 

@@ -39,8 +39,8 @@ void start() {
 }
 
 void stop() {
-    restoreErrorHandler();
     closeConnection();
+    restoreErrorHandler();
 }
 
 void displaysChanged() {

@@ -30,6 +30,11 @@ int onXError(Display* display, XErrorEvent* error) {
         session.x11.formerHosts.end()) {
         return 0;
     }
+    // The system's own connection watches windows that SDL makes and destroys: one destroyed
+    // before the server took the watch is no fault of the program's.
+    if (display == session.x11.connection.get() && error->error_code == BadWindow) {
+        return 0;
+    }
     const XErrorHandler previous = previousErrorHandler();
     return previous != nullptr ? previous(display, error) : 0;
 }
@@ -40,12 +45,18 @@ Display* sdlplatform::x11::hostConnection() {
     if (state.x11Host.display == nullptr) {
         state.x11Host.display.reset(XOpenDisplay(nullptr));
     }
-    if (!session.x11.errorHandlerInstalled && state.x11Host.display != nullptr) {
+    if (state.x11Host.display != nullptr) {
+        sdlplatform::x11::installErrorHandler();
+    }
+    return state.x11Host.display.get();
+}
+
+void sdlplatform::x11::installErrorHandler() {
+    if (!session.x11.errorHandlerInstalled) {
         session.x11.previousErrorHandler =
             reinterpret_cast<sdlplatform::x11::XlibHandler>(XSetErrorHandler(onXError));
         session.x11.errorHandlerInstalled = true;
     }
-    return state.x11Host.display.get();
 }
 
 namespace {

@@ -30,6 +30,8 @@ void pumpHostEvents();
 // The run's connection for them, opened on first use; null without a display. While its
 // HostWatch is `trapping`, a failed request on it is only noted.
 _XDisplay* hostConnection();
+// Puts the layer's handler of failed requests in place of Xlib's, once.
+void installErrorHandler();
 // Puts back Xlib's handler of failed requests that the layer's replaced.
 void restoreErrorHandler();
 

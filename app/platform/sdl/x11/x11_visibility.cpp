@@ -45,6 +45,7 @@ void watchVisibility(PlatformWindow* window) {
     part.xWindow = info.info.x11.window;
     part.unmapped = false;
     part.obscured = false;
+    installErrorHandler();
     XSelectInput(display, part.xWindow, StructureNotifyMask | VisibilityChangeMask);
     XFlush(display);
 }
