@@ -82,10 +82,19 @@ start_nested_sway() {
 # inner sway of wlroots 0.18 (sway 1.10) stops drawing the outputs it had until they are enabled
 # again, a grim of them then waiting for a frame that never comes; enabling an output that is on
 # changes nothing a client sees on sway 1.7.
+# swaymsg gives up on a reply after a few seconds, which a busy machine's sway can take to make an
+# output: the output is judged by sway's list of outputs, for up to 30 s.
 add_inner_output() {
-    local before
-    before=$(as_session_user swaymsg -t get_outputs | python3 -c 'import json, sys; print(" ".join(o["name"] for o in json.load(sys.stdin)))')
-    as_session_user swaymsg -q create_output || fail "sway would not add an output"
+    local before now
+    inner_outputs() { as_session_user swaymsg -t get_outputs | python3 -c 'import json, sys; print(" ".join(o["name"] for o in json.load(sys.stdin)))'; }
+    before=$(inner_outputs)
+    as_session_user swaymsg -q create_output || echo "swaymsg create_output failed; looking for the output" >&2
+    for _ in $(seq 1 60); do
+        now=$(inner_outputs) || now=$before
+        [ "$(wc -w <<<"$now")" -gt "$(wc -w <<<"$before")" ] && break
+        sleep 0.5
+    done
+    [ "$(wc -w <<<"$now")" -gt "$(wc -w <<<"$before")" ] || fail "sway would not add an output (it has $now)"
     for output in $before; do
         as_session_user swaymsg -q output "$output" enable || fail "sway would not enable $output again"
     done
