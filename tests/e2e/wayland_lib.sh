@@ -200,16 +200,21 @@ layout_shot() {
 
 # wait_for_outputs_figure SHOT: waits up to 60 s until grim's picture of the whole layout shows the
 # figure on every monitor of MONITORS and no pixel of the background (each_monitor_shows_figure).
+# A grim that finds no frame within its 20 s ends the wait: an output that shows no new frame for
+# that long is one nothing draws on.
 wait_for_outputs_figure() {
-    local shot=$1
+    local shot=$1 status
     for _ in $(seq 1 60); do
-        as_session_user timeout 20 grim "$shot" 2>/dev/null
+        status=0
+        as_session_user timeout 20 grim "$shot" 2>"$WORK_DIR/grim.err" || status=$?
+        [ "$status" != 124 ] || fail "grim got no frame of the outputs within 20 s"
         # A first frame may still be black, which the check would take for no figure.
-        if (each_monitor_shows_figure "$shot" "$BACKGROUND") >/dev/null 2>&1; then
+        if [ "$status" = 0 ] && (each_monitor_shows_figure "$shot" "$BACKGROUND") >/dev/null 2>&1; then
             return 0
         fi
         sleep 1
     done
+    [ "$status" = 0 ] || fail "grim could not take the outputs: $(cat "$WORK_DIR/grim.err")"
     each_monitor_shows_figure "$shot" "$BACKGROUND"
 }
 

@@ -76,7 +76,7 @@ output * bg $BACKGROUND solid_color"
 start_wallpaper inner
 MONITORS="1280x720+0+0"
 wait_for_outputs_figure "$WORK_DIR/inner/one.png"
-as_session_user swaymsg -q create_output || fail "sway would not add an output"
+add_inner_output
 MONITORS="1280x720+0+0 1280x720+1280+0"
 wait_for_outputs_figure "$WORK_DIR/inner/two.png"
 as_outer_user swaymsg -q '[title="wlroots - WL-2"] kill' || fail "the outer sway would not close the output"
