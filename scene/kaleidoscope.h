@@ -76,10 +76,9 @@ public:
     // The glow's small copy of the figure in the active viewport's corner, into the glow texture,
     // and its layers summed there, before the picture is drawn.
     void captureGlow(const MirrorWedge& wedge);
-    // The glow texture's `layers` layers summed in the active viewport's corner, which holds
-    // nothing of the picture yet, into the sum texture; lit only within `glowCopyReach`, and on
-    // large views only where the sum read back is.
-    void sumGlowLayers(int layers, float step);
+    // The `layers` layers of the glow's copy (as the glow texture holds it) summed into the sum
+    // texture, and the overlay's tiles that the sum lights.
+    void sumGlowLayers(const unsigned char* copy, int layers, float step);
     // The summed glow over the active viewport's picture.
     void drawGlow();
     // Glow for this frame: supported, not switched off, and a viewport no smaller than the copy.
@@ -121,12 +120,11 @@ public:
     // The glow's layers summed at the copy's size, made by the scene in its own context (0
     // without glow).
     GLuint glowSumTexture = 0;
-    // Where the glow's copy can be lit, as the last capture drew it (the whole copy before any),
-    // and the tiles of the overlay where its sum can be.
-    GlowReach glowCopyReach{kGlowTextureSize, kGlowTextureSize};
-    GlowLitTiles glowLitTiles{};
-    // The sum as read back on views large enough for it to pay, one byte a texel.
+    // The glow's copy as read back from the view's corner, its layers' sum, one byte a texel each,
+    // and the tiles of the overlay that the sum lights.
+    std::vector<unsigned char> glowCopyPixels;
     std::vector<unsigned char> glowSumPixels;
+    GlowLitTiles glowLitTiles{};
     // Told of every step of every frame when set; the program itself sets none.
     const FrameStepObserver* stepObserver = nullptr;
     // Asked where each view is drawn when set; without it every view lies in the window's one
@@ -156,8 +154,6 @@ private:
     void copyView(const SceneViewport& from, const SceneViewport& to) const;
     void setUpGlow();
     void deleteGlow();
-    // Where the pass's figure can be lit in the pixels it draws into.
-    GlowReach figureReach(const FigurePass& pass) const;
     // Every copy's discs drawn, each cut to its wedge, or the one uncut copy without mirrors.
     void drawEveryCopy(const MirrorWedge& wedge, const PlacedDisc* placed, int count);
     // The mirrored figure laid around the centre from one wedge drawn once; false, with nothing

@@ -273,13 +273,28 @@ bool empty(const PixelBox& box) {
     return box.right <= box.left || box.top <= box.bottom;
 }
 
+// The framebuffer's pixels from (x, y) on into the image's texture at (left, bottom). Read back and
+// given to the texture, they take one point where the rasteriser finishes what it was given; a
+// copy from the framebuffer into a texture takes that and the rasteriser's drawing of the copy.
+void readIntoImage(WedgeImage& image, int left, int bottom, int x, int y, int width, int height) {
+    image.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, image.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, left, bottom, width, height, GL_RGB, GL_UNSIGNED_BYTE,
+                    image.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 // Draws the image's parts by tiles of the area's size, each part of a tile into the area's own
 // corner through the viewport shifted by its place, and copies each tile into `texture` at its
 // place in one go, wiping it after. `draw` draws the wedge's discs that reach a part's box of the
 // corner, in colour or their coverage.
 template <typename Draw>
 void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const WedgeCorner& corner,
-                  float angleDegrees, const ImagePart* parts, int partCount, GLuint texture, Draw draw) {
+                  float angleDegrees, const ImagePart* parts, int partCount, WedgeImage& image, Draw draw) {
     PixelBox whole{0, 0, 0, 0};
     for (int p = 0; p < partCount; ++p) {
         whole.right = std::max(whole.right, parts[p].box.right);
@@ -312,9 +327,7 @@ void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const
             }
             const int tileWidth = tile.right - tile.left;
             const int tileHeight = tile.top - tile.bottom;
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, tile.left, tile.bottom, area.x, area.y, tileWidth,
-                                tileHeight);
+            readIntoImage(image, tile.left, tile.bottom, area.x, area.y, tileWidth, tileHeight);
             glScissor(area.x, area.y, tileWidth, tileHeight);
             glClear(GL_COLOR_BUFFER_BIT);
         }
@@ -327,7 +340,7 @@ void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const
 // corner is black but for any of the logo strip that reaches into it, which is wiped first. A wedge drawn
 // finer than the view samples the masks `lodBias` levels coarser than its own pixels would, at the level of
 // the view's.
-void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, const WedgeImage& image,
+void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, WedgeImage& image,
                   const SceneViewport& area, const SceneViewport& scratch, const PixelScale& scale,
                   const WedgeCorner& corner, const PixelBox& coverage, bool logoInCorner, float lodBias,
                   const PlacedDisc* placed, int count) {
@@ -387,7 +400,7 @@ void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, co
     // The coverage lies above the colours in the one texture, so that both come in one copy.
     const ImagePart parts[] = {{{0, 0, corner.width, corner.height}, false, 0},
                                {coverage, true, corner.height}};
-    captureTiles(area, scratch, corner, wedge.angle, parts, empty(coverage) ? 1 : 2, image.texture, drawTile);
+    captureTiles(area, scratch, corner, wedge.angle, parts, empty(coverage) ? 1 : 2, image, drawTile);
 
     if (lodBias != 0.0f) {
         glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, 0.0f);

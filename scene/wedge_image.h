@@ -3,6 +3,8 @@
 // disc again in every copy (scene/wedge_image.cpp).
 #pragma once
 
+#include <vector>
+
 #include "common/gl.h"
 
 struct WedgeImage {
@@ -11,6 +13,8 @@ struct WedgeImage {
     GLuint texture = 0;
     int textureWidth = 0;
     int textureHeight = 0;
+    // The last tile read back from the framebuffer on its way into the texture.
+    std::vector<unsigned char> pixels;
 };
 
 // A box of pixels from its lower-left corner, its right and top edges excluded.

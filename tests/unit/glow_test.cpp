@@ -180,7 +180,7 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
     GLdouble projectionBefore[16], projectionAfter[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projectionBefore);
 
-    scene->sumGlowLayers(12, 0.02f);
+    scene->sumGlowLayers(pattern.data(), 12, 0.02f);
     scene->drawGlow();
 
     glGetDoublev(GL_PROJECTION_MATRIX, projectionAfter);
@@ -215,41 +215,57 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
     }
 }
 
-TEST_F(GlowTest, TheSummingWipesOnlyItsViewsCornerAndADarkSumAddsNothing) {
-    // The layers are summed in the lower-left corner of the view, the size of the glow's copy,
-    // before the picture is drawn there; the corner is left black as the frame cleared it. A view
-    // away from the window's origin keeps its corner there, and nothing outside it changes. A
-    // dark copy sums to black, and laying it over the picture must leave every pixel as it was.
+TEST_F(GlowTest, TheCaptureWipesItsViewsCornerOnlyAndADarkSumAddsNothing) {
+    // The glow's copy is drawn in the lower-left corner of the view, the size of the copy, before
+    // the picture is drawn there, and read back; the corner is left black as the frame cleared it.
+    // A view away from the window's origin keeps its corner there, and nothing outside the view
+    // changes: other monitors' figures stay. A dark copy sums to black, and laying it over the
+    // picture must leave every pixel as it was.
     const std::vector<GLubyte> dark(kGlowTextureSize * kGlowTextureSize, 0);
     setClockMs(5000);
-    scene->glowOff = true;
     for (const GLint origin : {0, 40}) {
         SCOPED_TRACE(origin);
+        scene->glowOff = true;
         scene->renderFrame();
-        glBindTexture(GL_TEXTURE_2D, glowTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, kGlowTextureSize, kGlowTextureSize, 0, GL_LUMINANCE,
-                     GL_UNSIGNED_BYTE, dark.data());
-        Pixels expected = gl->readRgb();
+        scene->glowOff = false;
+        const Pixels picture = gl->readRgb();
         std::size_t lit = 0;
-        for (std::uint8_t v : expected) {
+        for (std::uint8_t v : picture) {
             lit += v > 0 ? 1 : 0;
         }
-        ASSERT_GT(lit, expected.size() / 10) << "a picture to keep";
-        const int left = origin;
-        const int bottom = origin / 2;
-        for (int y = bottom; y < bottom + kGlowTextureSize; ++y) {
-            std::fill_n(expected.begin() + (static_cast<std::ptrdiff_t>(y) * kWindowSize + left) * 3,
-                        kGlowTextureSize * 3, 0);
+        ASSERT_GT(lit, picture.size() / 10) << "a picture to keep";
+        const SceneViewport view{origin, origin / 2, kWindowSize - origin, kWindowSize - origin};
+        scene->useViewport(view);
+        scene->captureGlow(scene->wedgeForFrame());
+        const Pixels captured = gl->readRgb();
+        EXPECT_GT(std::count_if(scene->glowSumPixels.begin(), scene->glowSumPixels.end(),
+                                [](unsigned char texel) { return texel != 0; }),
+                  0)
+            << "the copy summed to nothing";
+        std::size_t changedOutside = 0;
+        std::size_t litInCorner = 0;
+        for (int y = 0; y < kWindowSize; ++y) {
+            for (int x = 0; x < kWindowSize; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * kWindowSize + x) * 3;
+                const bool inView = x >= view.x && y >= view.y;
+                const bool inCorner =
+                    inView && x < view.x + kGlowTextureSize && y < view.y + kGlowTextureSize;
+                for (std::size_t k = i; k < i + 3; ++k) {
+                    changedOutside += !inView && captured[k] != picture[k] ? 1 : 0;
+                    litInCorner += inCorner && captured[k] != 0 ? 1 : 0;
+                }
+            }
         }
-        scene->useViewport({left, bottom, kWindowSize - origin, kWindowSize - origin});
-        scene->sumGlowLayers(kGlowLayers, kGlowStep);
+        EXPECT_EQ(changedOutside, 0u);
+        EXPECT_EQ(litInCorner, 0u);
+        scene->sumGlowLayers(dark.data(), kGlowLayers, kGlowStep);
         scene->drawGlow();
         const Pixels after = gl->readRgb();
         scene->useViewport({0, 0, kWindowSize, kWindowSize});
-        EXPECT_EQ(after, expected);
+        EXPECT_EQ(after, captured);
         if (HasFailure()) {
-            keepEvidence(expected, "glow_corner_expected");
+            keepEvidence(picture, "glow_corner_picture");
+            keepEvidence(captured, "glow_corner_captured");
             keepEvidence(after, "glow_corner_after");
         }
     }
@@ -330,7 +346,7 @@ TEST(GlowEdge, TheSummedGlowFollowsTheLayersAcrossTheLitRegionsEdge) {
     };
 
     blackPicture();
-    scene.sumGlowLayers(kGlowLayers, kGlowStep);
+    scene.sumGlowLayers(pattern.data(), kGlowLayers, kGlowStep);
     scene.drawGlow();
     const Pixels summed = gl.readRgb();
     blackPicture();
