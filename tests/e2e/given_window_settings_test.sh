@@ -60,8 +60,8 @@ wait_for_figure
 figure_is one
 stop_host
 
-# 3. --no-glow: the frames copy nothing into the glow texture, where a default run does.
-# glow_copies ARGUMENT...: sets GLOW_COPIES to the copies into the glow texture in a traced run.
+# 3. --no-glow: the frames read no glow copy back, where a default run does.
+# glow_copies ARGUMENT...: sets GLOW_COPIES to the glow's copies read back in a traced run.
 glow_copies() {
     start_host "$X" "$Y" "$SIZE" "$SIZE"
     rm -f "$WORK_DIR/run.trace"
@@ -73,13 +73,9 @@ glow_copies() {
         fail "apitrace could not read the trace: $(tail -3 "$WORK_DIR/dump.log")"
     frames=$(grep -c 'glXSwapBuffers' "$WORK_DIR/dump" || true)
     [ "$frames" -gt 3 ] || fail "only $frames frames were traced"
-    # The wedge image's textures are copied into on every frame too; they are the ones made
-    # without pixels, to be filled by those copies.
-    GLOW_COPIES=$(awk '/glBindTexture\(target = GL_TEXTURE_2D, texture = / {
-            match($0, /texture = [0-9]+/); bound = substr($0, RSTART + 10, RLENGTH - 10) }
-        /glTexImage2D\(target = GL_TEXTURE_2D, level = 0, .*pixels = NULL/ { wedgeImage[bound] = 1 }
-        /glCopyTex(Sub)?Image2D\(/ && !(bound in wedgeImage) { copies++ }
-        END { print copies + 0 }' "$WORK_DIR/dump")
+    # The glow's copy is grey and read back by its red alone; the wedge image's tiles, read back
+    # on every frame too, are read in colour.
+    GLOW_COPIES=$(grep -c 'glReadPixels(.*format = GL_RED,' "$WORK_DIR/dump" || true)
 }
 glow_copies --wedges 12
 echo "glow copies by default: $GLOW_COPIES"
