@@ -7,7 +7,7 @@
 // the logo strip, drawn before the figure, where it reaches in), turned so that its first side
 // runs along the bottom, a few pixels in from the corner and past both sides, where the copies'
 // filtering reads. It is drawn in colour and, where some copy goes over anything but black, in
-// white (its coverage); each is copied into a texture and the corner cleared again.
+// white (its coverage); each is read back into a texture and the corner cleared again.
 // Each copy is then one textured triangle. Over black it simply replaces what is there; over the
 // logo, or over an earlier copy where the last copies overlap the first, it goes as its discs
 // would: what lies under it is dimmed by its coverage, then its colours are added.
@@ -22,7 +22,7 @@
 // own grid, would soften it visibly. There the wedge is drawn finer, with several pixels for each
 // of the view's, sampling the masks at the level the view's own pixels would (a LOD bias), and the
 // copies' filtering brings it down to the view's pixels. The finer wedge is larger than the view's
-// corner, so it is drawn and copied into its textures in tiles of the view's size.
+// corner, so it is drawn and read back into its textures in tiles of the view's size.
 #include "scene/wedge_image.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ constexpr double kFinestWedge = 6.0;
 constexpr double kFinestGlowWedge = 2.0;
 // Without a LOD bias, views less high than this draw every copy.
 constexpr int kPlainWedgeViewHeight = 480;
-// Each tile is a point where the rasteriser must finish all it was given before the copy; a wedge
+// Each tile is a point where the rasteriser must finish all it was given before it is read; a wedge
 // of more tiles than this costs more than drawing every copy's few pixels (the smallest views).
 constexpr int kMostWedgeTiles = 4;
 
@@ -289,8 +289,8 @@ void readIntoImage(WedgeImage& image, int left, int bottom, int x, int y, int wi
 }
 
 // Draws the image's parts by tiles of the area's size, each part of a tile into the area's own
-// corner through the viewport shifted by its place, and copies each tile into `texture` at its
-// place in one go, wiping it after. `draw` draws the wedge's discs that reach a part's box of the
+// corner through the viewport shifted by its place, and reads each tile back into the image's
+// texture at its place in one go, wiping it after. `draw` draws the wedge's discs that reach a part's box of the
 // corner, in colour or their coverage.
 template <typename Draw>
 void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const WedgeCorner& corner,
