@@ -290,8 +290,8 @@ void readIntoImage(WedgeImage& image, int left, int bottom, int x, int y, int wi
 
 // Draws the image's parts by tiles of the area's size, each part of a tile into the area's own
 // corner through the viewport shifted by its place, and reads each tile back into the image's
-// texture at its place in one go, wiping it after. `draw` draws the wedge's discs that reach a part's box of the
-// corner, in colour or their coverage.
+// texture at its place in one go, wiping it after. `draw` draws the wedge's discs that reach a part's box of
+// the corner, in colour or their coverage.
 template <typename Draw>
 void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const WedgeCorner& corner,
                   float angleDegrees, const ImagePart* parts, int partCount, WedgeImage& image, Draw draw) {
