@@ -70,12 +70,12 @@ void litTilesQuads(const GlowLitTiles& lit) {
     for (int row = 0; row < kGlowTiles; ++row) {
         int column = 0;
         while (column < kGlowTiles) {
-            if (!lit[static_cast<std::size_t>(row * kGlowTiles + column)]) {
+            if (!lit[static_cast<std::size_t>(row) * kGlowTiles + column]) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < kGlowTiles && lit[static_cast<std::size_t>(row * kGlowTiles + column)]) {
+            while (column < kGlowTiles && lit[static_cast<std::size_t>(row) * kGlowTiles + column]) {
                 ++column;
             }
             overlayPart(first * kGlowTile, column * kGlowTile, row * kGlowTile, (row + 1) * kGlowTile);
@@ -205,7 +205,7 @@ void Kaleidoscope::sumGlowLayers(const unsigned char* copy, int layers, float st
     uploadGlowTexture(glowSumTexture, glowSumPixels.data());
     for (int row = 0; row < kGlowTiles; ++row) {
         for (int column = 0; column < kGlowTiles; ++column) {
-            glowLitTiles[static_cast<std::size_t>(row * kGlowTiles + column)] =
+            glowLitTiles[static_cast<std::size_t>(row) * kGlowTiles + column] =
                 tileLitInSum(glowSumPixels.data(), column, row);
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "common/gl.h"
 
@@ -10,7 +11,8 @@ constexpr int kGlowTextureSize = 128;
 // The glow's sum is laid over in tiles of this many texels square, only those it lights: small
 // enough to leave out most of the dark between the figure's lit parts.
 constexpr int kGlowTile = 4;
-using GlowLitTiles = std::array<bool, (kGlowTextureSize / kGlowTile) * (kGlowTextureSize / kGlowTile)>;
+using GlowLitTiles =
+    std::array<bool, static_cast<std::size_t>(kGlowTextureSize / kGlowTile) * (kGlowTextureSize / kGlowTile)>;
 
 // Each frame's overlay: twelve layers, each zoomed a further 0.02 of the copy into its centre.
 constexpr int kGlowLayers = 12;
@@ -29,4 +31,3 @@ void popOverlayProjection();
 // alpha, no depth test; the end leaves the depth test on and texturing and blending off.
 void beginGlowOverlay(GLuint texture);
 void endGlowOverlay();
-

@@ -10,12 +10,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "scene/glow.h"
 
 namespace {
 
 constexpr int kSize = kGlowTextureSize;
+constexpr std::size_t kTexels = static_cast<std::size_t>(kSize) * kSize;
 
 // The two texels a sample filters between along one direction, and the second one's weight.
 struct Taps {
@@ -39,7 +41,7 @@ void layerTaps(float s, Taps* taps) {
 }  // namespace
 
 void sumGlowLayersOf(const unsigned char* copy, int layers, float step, unsigned char* sum) {
-    std::array<int, kSize * kSize> total{};
+    std::array<int, kTexels> total{};
     Taps taps;
     float s = 0.0f;
     float alpha = 0.075f;
@@ -48,24 +50,26 @@ void sumGlowLayersOf(const unsigned char* copy, int layers, float step, unsigned
         const int strength = static_cast<int>(std::lround(alpha * 255.0f));
         layerTaps(s, &taps);
         for (int y = 0; y < kSize; ++y) {
-            const unsigned char* lower = copy + taps.first[y] * kSize;
-            const unsigned char* upper = copy + taps.second[y] * kSize;
+            const unsigned char* lower = copy + static_cast<std::ptrdiff_t>(taps.first[y]) * kSize;
+            const unsigned char* upper = copy + static_cast<std::ptrdiff_t>(taps.second[y]) * kSize;
             const float up = taps.weight[y];
-            int* row = total.data() + y * kSize;
+            int* row = total.data() + static_cast<std::ptrdiff_t>(y) * kSize;
             for (int x = 0; x < kSize; ++x) {
                 const int left = taps.first[x];
                 const int right = taps.second[x];
                 const float across = taps.weight[x];
-                const float below = lower[left] + (lower[right] - lower[left]) * across;
-                const float above = upper[left] + (upper[right] - upper[left]) * across;
-                const int texel = static_cast<int>(below + (above - below) * up + 0.5f);
+                const float below =
+                    static_cast<float>(lower[left]) + static_cast<float>(lower[right] - lower[left]) * across;
+                const float above =
+                    static_cast<float>(upper[left]) + static_cast<float>(upper[right] - upper[left]) * across;
+                const int texel = static_cast<int>(std::lrintf(below + (above - below) * up));
                 row[x] += (texel * strength + 127) / 255;
             }
         }
         s += step;
         alpha -= alphaStep;
     }
-    for (int i = 0; i < kSize * kSize; ++i) {
+    for (std::size_t i = 0; i < kTexels; ++i) {
         sum[i] = static_cast<unsigned char>(total[i] < 255 ? total[i] : 255);
     }
 }
