@@ -102,9 +102,10 @@ run_case() {
     local form=$1 moment=$2 run=$3 name="$1 $2 #$3" args=() killed=() window start killed_at end status before=0
     [ "$form" = - ] || args=("$form")
     rm -f "$WORK_DIR"/snap_*.png "$WORK_DIR"/.snap_*
-    # Snapshots of a larger screen take the writer long enough that it falls behind a held P.
+    # Snapshots of a larger screen take the writer long enough that it falls behind a held P, also
+    # on an idle machine, where at 800x600 it kept up with the key repeat now and then.
     local size=640x480
-    [ "$moment" != snapshots ] || size=800x600
+    [ "$moment" != snapshots ] || size=1280x960
     start_xvfb "$size"
     start_program "${args[@]}"
     killed=("$XVFB_PID")
