@@ -73,8 +73,9 @@ public:
     void selectRandomWedge(bool animate);
     const MirrorWedge& wedgeForFrame();
 
-    // The glow's small copy of the figure in the active viewport's corner, into the glow texture,
-    // and its layers summed there, before the picture is drawn.
+    // The glow's small copy of the figure drawn in the active viewport's corner and read back into
+    // the glow texture, the corner wiped again, and the copy's layers summed, before the picture
+    // is drawn.
     void captureGlow(const MirrorWedge& wedge);
     // The `layers` layers of the glow's copy (as the glow texture holds it) summed into the sum
     // texture, and the overlay's tiles that the sum lights.
