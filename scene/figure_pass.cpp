@@ -5,7 +5,7 @@
 
 SceneViewport FigurePass::target() const {
     if (copy == FigureCopy::Glow) {
-        return {view.x, view.y, kGlowTextureSize, kGlowTextureSize};
+        return {view.x, view.y + view.height - kGlowTextureSize, kGlowTextureSize, kGlowTextureSize};
     }
     return view;
 }

@@ -15,7 +15,8 @@ struct FigurePass {
     // The logo strip is drawn under this figure, which must go over it as its blended discs would.
     bool overLogo = false;
 
-    // The pixels the pass draws into: the whole view, or the copy's square at its lower-left corner.
+    // The pixels the pass draws into: the whole view, or the copy's square at its top-left corner,
+    // away from where the figure's wedge is drawn from the lower-left one.
     SceneViewport target() const;
 };
 

@@ -9,6 +9,7 @@
 #include "scene/kaleidoscope.h"
 #include "scene/view_copy.h"
 #include "scene/wedge_clipping.h"
+#include "scene/wedge_image.h"
 
 void clipWedgeCopy(GLenum frontFace, const double* plane0, const double* plane1) {
     glFrontFace(frontFace);
@@ -106,6 +107,9 @@ void Kaleidoscope::drawView(const SceneViewport& area, const MirrorWedge& wedge)
     }
     reached(FrameStep::GlowCaptured);
     const FigurePass figure = fullFigurePass(area, true);
+    if (logoMeetsGlowCopy(area)) {
+        readGlowCopy();
+    }
     drawLogo(figure);
     drawFigure(wedge, figure);
     reached(FrameStep::FigureDrawn);
@@ -134,6 +138,8 @@ void Kaleidoscope::drawFigure(const MirrorWedge& wedge, const FigurePass& pass) 
     if (mirrored && drawFigureFromWedgeImage(wedge, pass, placed, count)) {
         return;
     }
+    // The glow's copy, if it waits in its corner still, before the figure goes over it.
+    readGlowCopy();
     drawEveryCopy(wedge, placed, count);
 }
 

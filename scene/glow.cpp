@@ -162,22 +162,30 @@ bool Kaleidoscope::glowActive() const {
 }
 
 void Kaleidoscope::captureGlow(const MirrorWedge& wedge) {
-    const FigurePass pass = glowCopyPass(activeViewport);
-    drawFigure(wedge, pass);
-    const SceneViewport corner = pass.target();
+    drawFigure(wedge, glowCopyPass(activeViewport));
+    glViewport(activeViewport.x, activeViewport.y, activeViewport.width, activeViewport.height);
+    glowCopyWaiting = true;
+}
+
+void Kaleidoscope::readGlowCopy() {
+    if (!glowCopyWaiting) {
+        return;
+    }
+    glowCopyWaiting = false;
+    const SceneViewport corner = glowCopyPass(activeViewport).target();
     // The copy is grey: its red is all of it, as a luminance texture takes it from the picture.
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(corner.x, corner.y, corner.width, corner.height, GL_RED, GL_UNSIGNED_BYTE,
                  glowCopyPixels.data());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // The small copy never reaches the screen. The frame's clear has wiped the rest of the buffer
-    // and only this view's corner was drawn on since, so the corner alone is wiped again; the
-    // figures already drawn on other monitors stay.
+    // and only this view was drawn on since, so the corner alone is wiped again; the figures
+    // already drawn on other monitors stay.
+    glPushAttrib(GL_SCISSOR_BIT);
     glScissor(corner.x, corner.y, corner.width, corner.height);
     glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(activeViewport.x, activeViewport.y, activeViewport.width, activeViewport.height);
+    glPopAttrib();
     uploadGlowTexture(glowTexture, glowCopyPixels.data());
     sumGlowLayers(glowCopyPixels.data(), kGlowLayers, kGlowStep);
 }

@@ -73,10 +73,13 @@ public:
     void selectRandomWedge(bool animate);
     const MirrorWedge& wedgeForFrame();
 
-    // The glow's small copy of the figure drawn in the active viewport's corner and read back into
-    // the glow texture, the corner wiped again, and the copy's layers summed, before the picture
-    // is drawn.
+    // The glow's small copy of the figure drawn in the active viewport's top-left corner, before
+    // the picture is drawn. It waits there to be read back with the figure's wedge, which makes
+    // the rasteriser finish its work anyway, or by readGlowCopy before anything is drawn over it.
     void captureGlow(const MirrorWedge& wedge);
+    // The waiting copy read back into the glow texture, its corner wiped again, and its layers
+    // summed; nothing when no copy waits. Leaves GL's viewport and scissor as it found them.
+    void readGlowCopy();
     // The `layers` layers of the glow's copy (as the glow texture holds it) summed into the sum
     // texture, and the overlay's tiles that the sum lights.
     void sumGlowLayers(const unsigned char* copy, int layers, float step);
@@ -124,6 +127,8 @@ public:
     // The glow's copy as read back from the view's corner, its layers' sum, one byte a texel each,
     // and the tiles of the overlay that the sum lights.
     std::vector<unsigned char> glowCopyPixels;
+    // The glow's copy is drawn in its corner and not read back yet.
+    bool glowCopyWaiting = false;
     std::vector<unsigned char> glowSumPixels;
     GlowLitTiles glowLitTiles{};
     // Told of every step of every frame when set; the program itself sets none.

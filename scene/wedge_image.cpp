@@ -291,10 +291,12 @@ void readIntoImage(WedgeImage& image, int left, int bottom, int x, int y, int wi
 // Draws the image's parts by tiles of the area's size, each part of a tile into the area's own
 // corner through the viewport shifted by its place, and reads each tile back into the image's
 // texture at its place in one go, wiping it after. `draw` draws the wedge's discs that reach a part's box of
-// the corner, in colour or their coverage.
+// the corner, in colour or their coverage. The glow's copy waiting in the scene `readAlong` (null for none)
+// is read back right after the first tile, while the rasteriser has nothing left to finish.
 template <typename Draw>
 void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const WedgeCorner& corner,
-                  float angleDegrees, const ImagePart* parts, int partCount, WedgeImage& image, Draw draw) {
+                  float angleDegrees, const ImagePart* parts, int partCount, WedgeImage& image,
+                  Kaleidoscope* readAlong, Draw draw) {
     PixelBox whole{0, 0, 0, 0};
     for (int p = 0; p < partCount; ++p) {
         whole.right = std::max(whole.right, parts[p].box.right);
@@ -328,6 +330,10 @@ void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const
             const int tileWidth = tile.right - tile.left;
             const int tileHeight = tile.top - tile.bottom;
             readIntoImage(image, tile.left, tile.bottom, area.x, area.y, tileWidth, tileHeight);
+            if (readAlong != nullptr) {
+                readAlong->readGlowCopy();
+                readAlong = nullptr;
+            }
             glScissor(area.x, area.y, tileWidth, tileHeight);
             glClear(GL_COLOR_BUFFER_BIT);
         }
@@ -337,21 +343,27 @@ void captureTiles(const SceneViewport& area, const SceneViewport& scratch, const
 // The wedge into the image's texture, from the area's corner, its coverage only in the
 // `coverage` part of the corner (none when empty), held above its colours: drawn through `scratch` with the
 // figure's centre on the apex, `turn` degrees back so that the wedge's first side runs along the bottom. The
-// corner is black but for any of the logo strip that reaches into it, which is wiped first. A wedge drawn
+// corner is black but for any of the logo strip's box `logo` that reaches into it (null when none does),
+// which is wiped first. A wedge drawn
 // finer than the view samples the masks `lodBias` levels coarser than its own pixels would, at the level of
-// the view's.
+// the view's. The glow's copy waiting in the scene `readAlong` (null for none) is read back with the first
+// tile.
 void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, WedgeImage& image,
-                  const SceneViewport& area, const SceneViewport& scratch, const PixelScale& scale,
-                  const WedgeCorner& corner, const PixelBox& coverage, bool logoInCorner, float lodBias,
-                  const PlacedDisc* placed, int count) {
+                  Kaleidoscope* readAlong, const SceneViewport& area, const SceneViewport& scratch,
+                  const PixelScale& scale, const WedgeCorner& corner, const PixelBox& coverage,
+                  const PixelBox* logo, float lodBias, const PlacedDisc* placed, int count) {
     const bool ownProjection = scratch.width != area.width || scratch.height != area.height;
     if (ownProjection) {
         // The scene's projection, at the wedge's square pixels in a viewport of another shape.
         pushFrustumProjection(0.5 * scratch.width / scale.wedge, 0.5 * scratch.height / scale.wedge);
     }
     glEnable(GL_SCISSOR_TEST);
-    if (logoInCorner) {
-        glScissor(area.x, area.y, std::min(corner.width, area.width), std::min(corner.height, area.height));
+    if (logo != nullptr) {
+        // Only the strip's own box, so that the glow's copy, waiting elsewhere in the view, stays.
+        const PixelBox wiped = intersection(
+            *logo, {0, 0, std::min(corner.width, area.width), std::min(corner.height, area.height)});
+        glScissor(area.x + wiped.left, area.y + wiped.bottom, wiped.right - wiped.left,
+                  wiped.top - wiped.bottom);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // The sides' planes moved out by the margin, in units of the figure's plane.
@@ -400,7 +412,8 @@ void captureWedge(DiscField& discField, float turn, const MirrorWedge& wedge, We
     // The coverage lies above the colours in the one texture, so that both come in one copy.
     const ImagePart parts[] = {{{0, 0, corner.width, corner.height}, false, 0},
                                {coverage, true, corner.height}};
-    captureTiles(area, scratch, corner, wedge.angle, parts, empty(coverage) ? 1 : 2, image, drawTile);
+    captureTiles(area, scratch, corner, wedge.angle, parts, empty(coverage) ? 1 : 2, image, readAlong,
+                 drawTile);
 
     if (lodBias != 0.0f) {
         glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, 0.0f);
@@ -430,6 +443,38 @@ int lastSlot(const MirrorWedge& wedge) {
 bool boxInCorner(const PixelBox& box, const WedgeCorner& corner, const SceneViewport& area) {
     return box.right > box.left && box.top > box.bottom && box.left < std::min(corner.width, area.width) &&
            box.bottom < std::min(corner.height, area.height);
+}
+
+// The glow's copy's box in the area's pixels from its lower-left corner.
+PixelBox glowCopyBox(const SceneViewport& area) {
+    const SceneViewport copy = glowCopyPass(area).target();
+    const int left = copy.x - area.x;
+    const int bottom = copy.y - area.y;
+    return {left, bottom, left + copy.width, bottom + copy.height};
+}
+
+// Whether the wedge's pixels, drawn at `row` above the corner, can lie in the box: a box wholly
+// beyond the wedge's second side holds none. The discs are cut by the sides' planes, not at the
+// wedge's reach, so only the sides count here.
+bool wedgeSidesReach(const WedgeCorner& corner, float angleDegrees, const PixelBox& box, int row) {
+    WedgeCorner unbounded = corner;
+    unbounded.reach = HUGE_VAL;
+    const PixelBox inCorner{box.left, box.bottom - row, box.right, box.top - row};
+    return !empty(inCorner) && wedgeReaches(unbounded, angleDegrees, inCorner);
+}
+
+// Whether drawing the wedge's first tile leaves the glow's copy as it is: neither the wedge's
+// colours nor its coverage held above them reach the copy's box. (The logo strip, drawn and wiped
+// before, does not reach it while the copy waits.)
+bool glowCopyClearOfWedge(const SceneViewport& area, const WedgeCorner& corner, float angleDegrees,
+                          const PixelBox& coverage) {
+    const PixelBox copy = glowCopyBox(area);
+    const PixelBox colours{0, 0, corner.width, corner.height};
+    const PixelBox coverageHeld{coverage.left, coverage.bottom + corner.height, coverage.right,
+                                coverage.top + corner.height};
+    return !wedgeSidesReach(corner, angleDegrees, intersection(copy, colours), 0) &&
+           (empty(coverage) ||
+            !wedgeSidesReach(corner, angleDegrees, intersection(copy, coverageHeld), corner.height));
 }
 
 // Whether the corner lies within the viewport of `scratch` pixels centred on the apex.
@@ -677,6 +722,10 @@ void deleteWedgeImage(WedgeImage* image) {
     *image = WedgeImage{};
 }
 
+bool logoMeetsGlowCopy(const SceneViewport& view) {
+    return boxesMeet(logoBox(view, 0.5 * view.height), glowCopyBox(view));
+}
+
 bool textureLodBiasPresent(const char* version, const char* extensions) {
     int major = 0;
     int minor = 0;
@@ -718,8 +767,19 @@ bool Kaleidoscope::drawFigureFromWedgeImage(const MirrorWedge& wedge, const Figu
     } else if (overLogo) {
         coverage = logoDistances(area, logo, plan.corner, wedge.angle, plan.fineness);
     }
-    captureWedge(*discField, figureTurn(sceneTime), wedge, image, area, plan.scratch, plan.scale, plan.corner,
-                 coverage, logoInCorner, static_cast<float>(std::log2(plan.fineness)), placed, count);
+    // The glow's copy waits in the view's top-left corner. Where the first tile of the wedge, its
+    // coverage or the wipe of the logo strip can reach it, it is read back first, on its own.
+    Kaleidoscope* readAlong = nullptr;
+    if (glowCopyWaiting) {
+        if (glowCopyClearOfWedge(area, plan.corner, wedge.angle, coverage)) {
+            readAlong = this;
+        } else {
+            readGlowCopy();
+        }
+    }
+    captureWedge(*discField, figureTurn(sceneTime), wedge, image, readAlong, area, plan.scratch, plan.scale,
+                 plan.corner, coverage, logoInCorner ? &logo : nullptr,
+                 static_cast<float>(std::log2(plan.fineness)), placed, count);
     layWedgeImage(*discField, wedgeSides, figureTurn(sceneTime), wedge, pass, image, plan,
                   overLogo ? &logo : nullptr);
     return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/gl.h"
+#include "scene/scene_viewport.h"
 
 struct WedgeImage {
     // The wedge's colours as its discs blend over black, and above them its coverage: one minus
@@ -29,6 +30,8 @@ struct PixelBox {
 // largest texture is smaller.
 bool fitWedgeImage(WedgeImage* image, int width, int height);
 void deleteWedgeImage(WedgeImage* image);
+// Whether the logo strip, drawn before the figure, reaches the glow's copy in the view's corner.
+bool logoMeetsGlowCopy(const SceneViewport& view);
 // Whether a context of this version and extension string samples textures with a LOD bias
 // (EXT_texture_lod_bias, core since OpenGL 1.4); null strings (no current context) do not.
 bool textureLodBiasPresent(const char* version, const char* extensions);

@@ -15,6 +15,7 @@
 #include "discs/disc_field.h"
 #include "scene/kaleidoscope.h"
 #include "scene/scene_state.h"
+#include "scene/wedge_image.h"
 #include "scene_test_support.h"
 #include "support/process_state.h"
 #include "support/reference_frame.h"
@@ -100,6 +101,7 @@ TEST_F(GlowTest, CaptureFillsTheTextureAndWipesTheWholeBuffer) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     placeCamera();
     scene->captureGlow(scene->wedges[1]);
+    scene->readGlowCopy();
 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -136,6 +138,7 @@ TEST_F(GlowTest, TheLogoStripIsNotInTheGlowCopy) {
     ASSERT_GE(small.y1 - small.y0, 3);
 
     scene->captureGlow(scene->wedges[1]);
+    scene->readGlowCopy();
     const std::vector<GLubyte> texels = glowLuminance();
     int copyLogo = 0;
     for (int y = small.y0; y < small.y1; ++y) {
@@ -216,7 +219,7 @@ TEST_F(GlowTest, LayersAddTheirAlphaSumUprightOverTheWholeViewport) {
 }
 
 TEST_F(GlowTest, TheCaptureWipesItsViewsCornerOnlyAndADarkSumAddsNothing) {
-    // The glow's copy is drawn in the lower-left corner of the view, the size of the copy, before
+    // The glow's copy is drawn in the top-left corner of the view, the size of the copy, before
     // the picture is drawn there, and read back; the corner is left black as the frame cleared it.
     // A view away from the window's origin keeps its corner there, and nothing outside the view
     // changes: other monitors' figures stay. A dark copy sums to black, and laying it over the
@@ -237,6 +240,7 @@ TEST_F(GlowTest, TheCaptureWipesItsViewsCornerOnlyAndADarkSumAddsNothing) {
         const SceneViewport view{origin, origin / 2, kWindowSize - origin, kWindowSize - origin};
         scene->useViewport(view);
         scene->captureGlow(scene->wedgeForFrame());
+        scene->readGlowCopy();
         const Pixels captured = gl->readRgb();
         EXPECT_GT(std::count_if(scene->glowSumPixels.begin(), scene->glowSumPixels.end(),
                                 [](unsigned char texel) { return texel != 0; }),
@@ -247,9 +251,10 @@ TEST_F(GlowTest, TheCaptureWipesItsViewsCornerOnlyAndADarkSumAddsNothing) {
         for (int y = 0; y < kWindowSize; ++y) {
             for (int x = 0; x < kWindowSize; ++x) {
                 const std::size_t i = (static_cast<std::size_t>(y) * kWindowSize + x) * 3;
-                const bool inView = x >= view.x && y >= view.y;
+                const bool inView =
+                    x >= view.x && x < view.x + view.width && y >= view.y && y < view.y + view.height;
                 const bool inCorner =
-                    inView && x < view.x + kGlowTextureSize && y < view.y + kGlowTextureSize;
+                    inView && x < view.x + kGlowTextureSize && y >= view.y + view.height - kGlowTextureSize;
                 for (std::size_t k = i; k < i + 3; ++k) {
                     changedOutside += !inView && captured[k] != picture[k] ? 1 : 0;
                     litInCorner += inCorner && captured[k] != 0 ? 1 : 0;
@@ -384,6 +389,33 @@ TEST(GlowEdge, TheSummedGlowFollowsTheLayersAcrossTheLitRegionsEdge) {
         writeRgbPng("glow_edge_summed.png", summed, kWidth, kHeight);
         writeRgbPng("glow_edge_layered.png", layered, kWidth, kHeight);
     }
+}
+
+TEST(GlowLogo, TheCopyIsReadBeforeTheLogoStripReachesItsCorner) {
+    // A view so low and narrow that the logo strip, drawn before the figure, reaches into the
+    // top-left corner where the glow's copy waits: the copy the frame takes must be the one taken
+    // on its own, without the strip.
+    constexpr int kWidth = 128;
+    constexpr int kHeight = 130;
+    useManualPerformanceCounter(1000, 0);
+    HeadlessGl gl(kWidth, kHeight);
+    ASSERT_TRUE(gl.ready());
+    Kaleidoscope scene(kWidth, kHeight);
+    ASSERT_TRUE(glowSupported);
+    ASSERT_TRUE(logoMeetsGlowCopy({0, 0, kWidth, kHeight}));
+    useFixedField(scene, 0, 5);
+    setClockMs(4000);
+    scene.renderFrame();
+    const std::vector<GLubyte> framed = glowLuminance();
+    glClear(GL_COLOR_BUFFER_BIT);
+    scene.captureGlow(scene.wedgeForFrame());
+    scene.readGlowCopy();
+    const std::vector<GLubyte> alone = glowLuminance();
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        differing += framed[i] != alone[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "of " << alone.size() << " texels";
 }
 
 TEST(GlowWindowSize, WindowsSmallerThanTheCopyGoWithoutGlow) {

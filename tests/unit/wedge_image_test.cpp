@@ -153,6 +153,7 @@ std::vector<std::uint8_t> glowCopy(Kaleidoscope& scene, const MirrorWedge& wedge
     glLoadIdentity();
     gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     scene.captureGlow(wedge);
+    scene.readGlowCopy();
     std::vector<std::uint8_t> rgb;
     for (std::uint8_t level : glowLuminance()) {
         rgb.insert(rgb.end(), 3, level);
