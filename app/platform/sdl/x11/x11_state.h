@@ -5,6 +5,7 @@
 // its macros do not reach the shared files.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,6 +65,11 @@ struct Session {
     XlibHandler previousIOErrorHandler = nullptr;
     // What SIGPIPE did before the connections were watched (x11_connection.cpp).
     void (*previousPipeHandler)(int) = nullptr;
+    // For the crash handler, which may read nothing but these: the own connection's socket and
+    // the line that names its display, and what a crash did before (x11_connection.cpp).
+    int connectionSocket = -1;
+    char lostDisplayLine[160] = {};
+    struct sigaction previousCrashActions[2] = {};
 };
 
 struct WindowPart : WindowSystemPart {
