@@ -253,26 +253,6 @@ int DiscField::placeDiscs(const double* plane0, const double* plane1, float pixe
     return count;
 }
 
-double DiscField::reachAtUnitDistance() const {
-    if (discs == nullptr) {
-        return 0.0;
-    }
-    double reach = 0.0;
-    for (int i = 0; i < kDiscCount; ++i) {
-        PlacedDisc placed{};
-        placeDisc(discs[i].quad(), {nullptr, 0.0f}, nullptr, nullptr, &placed);
-        for (int v = 0; v < placed.vertexCount; ++v) {
-            const DiscVertex& vertex = placed.vertices[v];
-            const double distance = kEyeDistance - vertex.z;
-            if (distance <= 1.0) {
-                return HUGE_VAL;
-            }
-            reach = std::max(reach, std::hypot(vertex.x, vertex.y) / distance);
-        }
-    }
-    return reach;
-}
-
 unsigned int DiscField::discTexture() const {
     return textureOf(masks.get(), &MaskSet::discMask);
 }

@@ -56,9 +56,6 @@ public:
     // `pixelsPerUnit` is the pass's scale at unit distance from the eye (0 draws every face whole).
     int placeDiscs(const double* plane0, const double* plane1, float pixelsPerUnit, PlacedDisc* placed) const;
     void endDraw();
-    // How far from the view's axis any disc's corner reaches, in units at unit distance from the
-    // eye (infinite for a disc at the eye's near plane or behind it).
-    double reachAtUnitDistance() const;
     // Whether the discs' shapes come from their mask's alpha alone (or from no mask), so that
     // drawPlacedDiscCoverage draws their coverage.
     bool shapedByAlpha() const;

@@ -10,14 +10,11 @@
 // brightness, so the saturating additions give the same result summed first.
 #include "scene/glow.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "common/gl.h"
-#include "discs/disc_field.h"
 #include "scene/glow_sum.h"
 #include "scene/kaleidoscope.h"
 #include "scene/pushed_projection.h"
